@@ -1,0 +1,148 @@
+// The catalogue exports: counts, the four name getters, the pressure-dependent pair, and the
+// phase descriptions. They answer from the interface's own tables and calculate nothing.
+#include "interface/interface_state.h"
+#include "platform/kelmar.h"
+#include "platform/text_arg.h"
+
+using namespace kelmar;
+
+namespace {
+
+// Writes a count; the two package-dependent counts answer 1 and 0 before the set-up.
+int32_t answer_count(int32_t* n, int value) {
+  if (n != nullptr) *n = value;
+  return 0;
+}
+
+int32_t answer_package_count(int32_t* n, int value) {
+  const bool ready = interface_state().InitialisedFlag;
+  if (n != nullptr) *n = ready ? value : 0;
+  return ready ? 0 : 1;
+}
+
+// A name getter: an index outside the table returns 1 and leaves NAME untouched.
+template <std::size_t Size>
+int32_t answer_name(const int32_t* index, char* name, int32_t name_len,
+                    const std::array<Name40, Size>& table) {
+  if (index == nullptr || *index < 0 || *index >= static_cast<int32_t>(Size)) return 1;
+  text_out(name, name_len, table[static_cast<std::size_t>(*index)].view());
+  return 0;
+}
+
+// The interface phase of a 0-based index, or null when out of range.
+const InterfacePhase* phase_at(const int32_t* index) {
+  if (index == nullptr || *index < 0 || *index >= kInterfacePhases) return nullptr;
+  return &interface_state().InterfacePhaseTable[static_cast<std::size_t>(*index)];
+}
+
+std::string_view state_of_aggregation(int kind) {
+  switch (kind) {
+    case 1: return "Vapor";
+    case 2: return "Liquid";
+    case 3: case 4: case 5: case 6: return "Solid";
+    default: return "Unknown";
+  }
+}
+
+// Name of engine compound k of the package (interface index k-1), or empty outside the table.
+std::string_view package_compound_name(int k) {
+  if (k < 1 || k > kInterfaceCompounds) return {};
+  return kCompoundNames[static_cast<std::size_t>(k - 1)].view();
+}
+
+std::string_view type_of_solid(int kind) {
+  switch (kind) {
+    case 3: return "Hydrate";
+    case 4: return "PureSolid";
+    case 5: case 6: return "SolidSolution";
+    default: return "UNDEFINED";
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETNCOMPOUNDS(int32_t* n) {
+  return answer_package_count(n, kInterfaceCompounds);
+}
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETNPHASES(int32_t* n) {
+  return answer_package_count(n, kInterfacePhases);
+}
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETNCONSTPROPS(int32_t* n) { return answer_count(n, kConstProps); }
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETNTDEPPROPS(int32_t* n) { return answer_count(n, kTDepProps); }
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETN1PHASEPROPS(int32_t* n) {
+  return answer_count(n, kOnePhaseProps);
+}
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETN2PHASEPROPS(int32_t* n) {
+  return answer_count(n, kTwoPhaseProps);
+}
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETNPDEPPROPS(int32_t* n) { return answer_count(n, kPDepProps); }
+
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETCONSTPROPNAME(const int32_t* index, char* name,
+                                                     int32_t name_len) {
+  return answer_name(index, name, name_len, kConstPropNames);
+}
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETTDEPPROPNAME(const int32_t* index, char* name,
+                                                    int32_t name_len) {
+  return answer_name(index, name, name_len, kTDepPropNames);
+}
+KELMAR_EXPORT int32_t KELMAR_CALL PPGET1PHASEPROPNAME(const int32_t* index, char* name,
+                                                      int32_t name_len) {
+  return answer_name(index, name, name_len, kOnePhasePropNames);
+}
+KELMAR_EXPORT int32_t KELMAR_CALL PPGET2PHASEPROPNAME(const int32_t* index, char* name,
+                                                      int32_t name_len) {
+  return answer_name(index, name, name_len, kTwoPhasePropNames);
+}
+
+// The package has no pressure-dependent properties: both entries answer 1 and touch nothing.
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETPDEPPROPNAME(const int32_t*, char*, int32_t) { return 1; }
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETPDEP(const int32_t*, const char*, int32_t, const double*,
+                                            double*) {
+  return 1;
+}
+
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETPHASE(const int32_t* index, char* label, int32_t label_len,
+                                             char* state, int32_t state_len, char* keycompound,
+                                             int32_t keycompound_len) {
+  if (!interface_state().InitialisedFlag) return 1;
+  const InterfacePhase* phase = phase_at(index);
+  if (phase == nullptr) return 2;
+  text_out(label, label_len, phase->label.view());
+  text_out(state, state_len, state_of_aggregation(phase->kind));
+  text_out(keycompound, keycompound_len,
+           phase->key > 0 ? package_compound_name(phase->key) : std::string_view{});
+  return 0;
+}
+
+KELMAR_EXPORT int32_t KELMAR_CALL PPGETPHASEINFO(const int32_t* index, const char* key,
+                                                 int32_t key_len, char* value, int32_t value_len) {
+  if (!interface_state().InitialisedFlag) return 1;
+  const InterfacePhase* phase = phase_at(index);
+  if (phase == nullptr) return 2;
+  char upper[72];
+  UPCASE(upper, 72, text_in(key, key_len));
+  const std::string_view asked(upper, 72);
+  auto named_or_undefined = [](int k) {
+    const std::string_view name = package_compound_name(k);
+    return name.empty() ? std::string_view("UNDEFINED") : name;
+  };
+  std::string_view answer;
+  if (text_equal(asked, "STATEOFAGGREGATION"))
+    answer = state_of_aggregation(phase->kind);
+  else if (text_equal(asked, "KEYCOMPOUNDID"))
+    answer = phase->key > 0 ? named_or_undefined(phase->key) : "UNDEFINED";
+  else if (text_equal(asked, "EXCLUDEDCOMPOUNDID"))
+    answer = phase->key < 0 ? named_or_undefined(-phase->key) : "UNDEFINED";
+  else if (text_equal(asked, "DENSITYDESCRIPTION") || text_equal(asked, "USERDESCRIPTION"))
+    answer = "UNDEFINED";
+  else if (text_equal(asked, "TYPEOFSOLID"))
+    answer = type_of_solid(phase->kind);
+  else
+    return 3;
+  text_out(value, value_len, answer);
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,6 @@
+// The property package interface: the exported functions and the state they share.
+// Chief header of the folder.
+#pragma once
+
+#include "interface/interface_state.h"
+#include "platform/kelmar.h"
