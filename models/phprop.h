@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compounds/compound_table.h"
+#include "models/model_family.h"
 
 namespace kelmar {
 
@@ -17,5 +18,26 @@ void MDLDEF(int nopt, const int* options, bool lflag, int& slot, ErrorList& err)
 // PHDDEF: validate and store one phase definition; SLOT 0 asks for the lowest free slot and
 // returns the slot used.
 void PHDDEF(int kind, int key, const int* models, int& slot, ErrorList& err);
+
+// PHDLST: the number of phase slots in use and their slot numbers in ascending order.
+void PHDLST(int& ndef, int* list /* 16 */);
+
+// PHDGET: kind, key compound code and the model slot of each property class 1 to 8 of a phase
+// definition; a free slot gives zeros, a slot outside 1..16 the code 10311.
+void PHDGET(int slot, int& kind, int& key, int* models /* 8 */, ErrorList& err);
+
+// PHPROP: evaluate one phase at T, P and composition X through the models of its property
+// classes: ln fugacity coefficients (LF), volume (LV), enthalpy and entropy (LH), each with the
+// derivatives its mask asks for. NC 0 means all compounds in slot order. DLPDN is packed as the
+// upper triangle by columns. Every requested output of a failed class holds -BIG.
+void PHPROP(int islot, int iopt, int& istate, int& iaux, double& zout, double t, double p, int nc,
+            const int* list, const double* x, const RequestMask& lv, double& v, double& dvdt,
+            double& dvdp, double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
+            double* dlpdp, double* dlpdn, int igsw, const RequestMask& lh, double& h,
+            double& dhdt, double& dhdp, double* dhdn, double& s, double& dsdt, double& dsdp,
+            double* dsdn, ErrorList& err);
+
+// The shape of PHPROP, for callers that reach it through a pointer (the equilibrium engine).
+using PhasePropertyFn = decltype(&PHPROP);
 
 }  // namespace kelmar
