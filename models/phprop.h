@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compounds/compound_table.h"
+#include "models/polynomial_fit.h"
 
 namespace kelmar {
 
