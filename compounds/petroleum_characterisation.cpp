@@ -154,7 +154,7 @@ void PCKLRD(int nopt, const int* opt, int kind, double& cn, double& m, double& s
   const MachineConstants& mc = machine();
   const int mode = scn_mode(kind);
 
-  // 1. Given values in range; field-unit working copies.
+  // Given values in range; field-unit working copies.
   double tbr = kMissing, tcr = kMissing, pcpsi = kMissing;
   auto refuse = [&err]() { err.append(kInputOutOfRange); };
   if (given(m) && m < 1.0) return refuse();
@@ -174,19 +174,12 @@ void PCKLRD(int nopt, const int* opt, int kind, double& cn, double& m, double& s
   if (given(omega) && omega < -1.0) return refuse();
   const int ngiven = int(given(m)) + int(given(sg)) + int(given(tb));
 
-  // 2. Molecular weight and specific gravity from the single-carbon-number tables.
+  // Molecular weight and specific gravity from the single-carbon-number tables.
   if ((is_missing(omega) || is_missing(tc) || is_missing(pc)) && ngiven <= 1) {
-    if (given(cn) && is_missing(m) && is_missing(sg)) {
-      m = SCNMW(mode, cn);
-      sg = SCNSG(mode, cn);
-    } else if (is_missing(m) && given(sg)) {
-      m = SCNMW(mode, SCNNSG(mode, sg));
-    } else if (is_missing(sg) && given(m)) {
-      sg = SCNSG(mode, SCNNC(mode, m));
-    }
+    molecular_weight_and_gravity_from_tables(mode, cn, m, sg);
   }
 
-  // 3. Boiling point.
+  // Boiling point.
   if (is_missing(tb)) {
     if (given(omega) && given(tc) && given(pc)) {
       const double r =
@@ -217,7 +210,7 @@ void PCKLRD(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     }
   }
 
-  // 4. Specific gravity.
+  // Specific gravity.
   if (is_missing(sg)) {
     if (is_missing(tc)) {
       if (is_missing(m)) return err.append(kTooFewData);
@@ -250,7 +243,7 @@ void PCKLRD(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     }
   }
 
-  // 5. Molecular weight.
+  // Molecular weight.
   if (is_missing(m)) {
     m = 204.38 * std::pow(tbr, 0.118) * std::pow(sg, 1.88) * clamped_exp(0.00218 * tbr - 3.07 * sg);
     if (option_word_is(nopt, opt, kOptionRefineMolecularWeight)) {
@@ -276,13 +269,13 @@ void PCKLRD(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     if (m < 1.0) return err.append(kEstimateOutOfRange);
   }
 
-  // 6. Kesler-Lee critical temperature.
+  // Kesler-Lee critical temperature.
   if (is_missing(tc)) {
     tcr = 341.7 + 811.0 * sg + (0.4244 + 0.1174 * sg) * tbr + (46690.0 - 326230.0 * sg) / tbr;
     if (tcr < 1.0) return err.append(kEstimateOutOfRange);
   }
 
-  // 7. Kesler-Lee critical pressure.
+  // Kesler-Lee critical pressure.
   if (is_missing(pc)) {
     const double sg2 = sg * sg;
     const double ln_pc = 8.3634 - 0.0566 / sg -
@@ -293,10 +286,10 @@ void PCKLRD(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     pcpsi = std::exp(ln_pc);
   }
 
-  // 8. Watson characterisation factor.
+  // Watson characterisation factor.
   const double kw = std::cbrt(tbr) / std::max(mc.SMALL, sg);
 
-  // 9. Kesler-Lee acentric factor.
+  // Kesler-Lee acentric factor.
   if (is_missing(omega)) {
     const double tbrr = tbr / tcr;
     if (tbrr <= 0.8) {
@@ -306,20 +299,21 @@ void PCKLRD(int nopt, const int* opt, int kind, double& cn, double& m, double& s
                0.16934700310230255 * t6 - 5.92714) /
               (15.2518 - 15.6875 / tbrr - 13.4721 * ln_t + 0.4357700049877167 * t6);
     } else {
-      omega = -7.904 + 0.1352 * kw - 0.007465 * kw * kw + 8.359 * tbrr + (1.408 - 0.01063 * kw) / tbrr;
+      omega = -7.904 + 0.1352 * kw - 0.007465 * kw * kw + 8.359 * tbrr +
+              (1.408 - 0.01063 * kw) / tbrr;
     }
     if (omega < 0.0) err.append(kNegativeAcentricFactor);
   }
 
-  // 10. Back to SI, given or not.
+  // Back to SI, given or not.
   tb = kKelvinPerRankine * tbr;
   tc = kKelvinPerRankine * tcr;
   pc = kPascalPerPsia * pcpsi;
 
-  // 11. Carbon number.
+  // Carbon number.
   if (is_missing(cn)) cn = SCNNC(mode, m);
 
-  // 12. Critical volume: Hall-Yarborough from 6 carbons on, Riazi-Daubert below.
+  // Critical volume: Hall-Yarborough from 6 carbons on, Riazi-Daubert below.
   if (is_missing(vc)) {
     if (cn >= 6.0) {
       vc = hall_yarborough_volume(m, sg);

@@ -191,45 +191,45 @@ void PCDERV(int /*nopt*/, const int* /*opt*/, double m, double sg, double tb, do
   err.reset();
   const double sqrsml = machine().SQRSML;
 
-  // 1. Boiling point in Rankine, Watson factor, molar volume in cm3/mol.
+  // Boiling point in Rankine, Watson factor, molar volume in cm3/mol.
   const HydrogenContent hc = hydrogen_content(m, sg, tb);
   const double tbr = hc.tbr;
   const double v = m / sg;
 
-  // 2. Refractive index.
+  // Refractive index.
   const double ri = (m < 200.0) ? 0.003583 * std::pow(tbr, 1.0147) * std::pow(v, -0.4787)
                                 : 0.0014 * std::pow(tbr, 1.09) * std::pow(v, -0.3984);
   const double n_refr = std::sqrt(std::max(sqrsml, (1.0 + 2.0 * ri) / std::max(sqrsml, 1.0 - ri)));
 
-  // 3. Aromatic carbon fraction (n-d-M).
+  // Aromatic carbon fraction (n-d-M).
   const double vnd = 2.51 * n_refr - sg - 2.85125;
   const double xarom = clamp_to(36.6 / m + (vnd > 0.0 ? 4.3 : 6.7) * vnd, 0.0, 1.0);
 
-  // 4. Atoms, unsaturation and CH2 groups.
+  // Atoms, unsaturation and CH2 groups.
   const double natoms = hc.nc + hc.nh;
   const double u = 0.7142857142857143 * (2.0 * hc.nc - hc.nh) + 1.4285714285714286;
   const double nch2 = hc.nc - u - 2.0;
 
-  // 5. Volumes.
+  // Volumes.
   vl25 = 1e-06 * m / sg;
   dvfus = 7e-08 * m;
 
-  // 6. Solubility parameters, (J/m3)^0.5.
+  // Solubility parameters, (J/m3)^0.5.
   const double l = std::log(std::max(1.0, 0.14285714285714285 * hc.nc));
   dels = 17386.604037999998 + 11788.117537764 * l;
   dell = 2045.482828 * (7.41 + 0.5914 * l) * (1.0 + 0.2 * xarom);
 
-  // 7. Ideal-gas heat capacity.
+  // Ideal-gas heat capacity.
   PCCPIG(hc.kw, sg, m, natoms, igc);
 
-  // 8. Formation properties of the ideal gas at 298.15 K.
+  // Formation properties of the ideal gas at 298.15 K.
   hf = 16703.0 * u - 20641.0 * nch2 - 84724.0;
   s0 = 229.646 + 38.979 * nch2 + 20.938 * u;
 
-  // 9. Parachor.
+  // Parachor.
   parachor = std::max(70.0, (21.0 - 65.0 * hc.w) * natoms);
 
-  // 10. Liquid viscosity (Pa s), from the boiling point in K.
+  // Liquid viscosity (Pa s), from the boiling point in K.
   const double c = 0.143 + (0.00463 - 4.05e-06 * tb) * tb;
   visc[0] = -8.39941 - 1.6866 * c;
   visc[1] = 1.401 * c * tb;
@@ -237,16 +237,16 @@ void PCDERV(int /*nopt*/, const int* /*opt*/, double m, double sg, double tb, do
   visc[3] = 0.2406 * c * tb * tb;
   visc[4] = -2.0;
 
-  // 11. Wagner coefficients.
+  // Wagner coefficients.
   wag[0] = -5.96346 - 4.78522 * omega;
   wag[1] = 1.17639 + 0.413999 * omega;
   wag[2] = -0.559607 - 8.91239 * omega;
   wag[3] = -1.31901 - 4.98662 * omega;
 
-  // 12. Heat of vaporisation at the normal boiling point, J/mol.
+  // Heat of vaporisation at the normal boiling point, J/mol.
   dhvb = 19.087212340828923 * std::pow(tbr, 1.14086) * std::pow(sg, 0.00977089);
 
-  // 13. Liquid heat capacity, J/(mol K).
+  // Liquid heat capacity, J/(mol K).
   const double f = m * (0.23027399875223636 * hc.kw + 1.46538);
   const double q = 0.000815 - 0.000306 * sg;
   cpl[0] = f * (0.6811 - 0.308 * sg - 459.67 * q);
@@ -273,7 +273,7 @@ void PCCPIG(double kw, double sg, double m, double natoms, std::span<double, 7> 
   constexpr double kA0 = 4.0;
   constexpr double kWilhoitB = 290.0;
 
-  // 1.-2. Heat-capacity correlation.
+  // Heat-capacity correlation.
   const double r1 = 12.8 / kw - 1.0;
   const double r2 = 10.0 / kw - 1.0;
   const double cf = 10000.0 * (r1 * r2) * (r1 * r2);
@@ -281,23 +281,25 @@ void PCCPIG(double kw, double sg, double m, double natoms, std::span<double, 7> 
   const double b = -0.00013892 - 0.0001 * (0.038029998540878296 * kw * kw - 1.2122 * kw) -
                    cf * (0.00020826 * sg - 0.00021773);
   const double c = -1.5393e-07 - cf * (7.8649e-08 - 7.0423e-08 * sg);
-  auto cp_over_r = [&](double tr) { return (a + b * tr + c * tr * tr) * m * kMolarBtuPerLbRankineOverR; };
+  auto cp_over_r = [&](double tr) {
+    return (a + b * tr + c * tr * tr) * m * kMolarBtuPerLbRankineOverR;
+  };
 
-  // 3. The two points, held within [a0, ainf] (ainf wins should it lie below a0).
+  // The two points, held within [a0, ainf] (ainf wins should it lie below a0).
   const double hi = 3.0 * natoms - 2.0;
   const double lo = kA0;
   auto held = [lo, hi](double x) { return std::min(std::max(x, lo), hi); };
   const double c1 = held(cp_over_r(kTr298));
   const double c2 = held(cp_over_r(kTr700));
 
-  // 4. Wilhoit a1 and a2 through both points.
+  // Wilhoit a1 and a2 through both points.
   const double d = hi - kA0;
   const double x1 = (c1 - kY1Squared * d - kA0) / (kY1Cubic * d);
   const double x2 = (c2 - kY2Squared * d - kA0) / (kY2Cubic * d);
   const double a2 = (x2 - x1) / kY2MinusY1;
   const double a1 = (x1 * kY2 - x2 * kY1) / kY2MinusY1;
 
-  // 5.
+  // The Wilhoit parameters.
   igc[0] = kA0;
   igc[1] = hi;
   igc[2] = kWilhoitB;

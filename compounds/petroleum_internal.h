@@ -1,4 +1,4 @@
-// Shared pieces of the petroleum-fraction routines: unit factors, the single-carbon-number mode
+// Helpers shared by the petroleum-fraction routines: unit factors, the single-carbon-number mode
 // of a compound kind and the numerical guards. Included only by the petroleum_*.cpp files (and
 // their tests).
 #pragma once
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compounds/petroleum.h"
 #include "interface/machine_constants.h"
 
 namespace kelmar::petroleum {
@@ -64,6 +65,19 @@ inline double clamp_to(double x, double lo, double hi) {
 // Hall-Yarborough critical volume 0.025 M^1.15 / SG^0.7935 ft3/lb-mol, returned in m3/mol.
 inline double hall_yarborough_volume(double m, double sg) {
   return 0.025 * std::pow(m, 1.15) / std::pow(sg, 0.7935) * kHallYarboroughVolumeFactor;
+}
+
+// The single-carbon-number look-ups of the methods, the first that applies: M and SG for a
+// carbon number, M for a specific gravity, or SG for a molecular weight.
+inline void molecular_weight_and_gravity_from_tables(int mode, double cn, double& m, double& sg) {
+  if (given(cn) && is_missing(m) && is_missing(sg)) {
+    m = SCNMW(mode, cn);
+    sg = SCNSG(mode, cn);
+  } else if (is_missing(m) && given(sg)) {
+    m = SCNMW(mode, SCNNSG(mode, sg));
+  } else if (is_missing(sg) && given(m)) {
+    sg = SCNSG(mode, SCNNC(mode, m));
+  }
 }
 
 // Twu's ratio of a perturbed to a reference property: (1 + 2f) / (1 - 2f) while 1 - 2f is at

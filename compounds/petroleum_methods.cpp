@@ -65,19 +65,6 @@ Series series_of_mode(int mode) {
   return Series::kNaphthene;
 }
 
-// The single-carbon-number look-ups shared by the methods: M and SG for a carbon number, M for
-// a specific gravity or SG for a molecular weight, whichever applies first.
-void molecular_weight_and_gravity_from_tables(int mode, double cn, double& m, double& sg) {
-  if (given(cn) && is_missing(m) && is_missing(sg)) {
-    m = SCNMW(mode, cn);
-    sg = SCNSG(mode, cn);
-  } else if (is_missing(m) && given(sg)) {
-    m = SCNMW(mode, SCNNSG(mode, sg));
-  } else if (is_missing(sg) && given(m)) {
-    sg = SCNSG(mode, SCNNC(mode, m));
-  }
-}
-
 }  // namespace
 
 // PCTWUR, with th = ln M0 and temperatures in degrees Rankine:
@@ -93,13 +80,13 @@ void PCTWUR(int /*nopt*/, const int* /*opt*/, double& cn, double& m0, double& sg
   err.reset();
   const double small = machine().SMALL;
 
-  // 1. Molecular weight and carbon number of the reference paraffin.
+  // Molecular weight and carbon number of the reference paraffin.
   if (is_missing(m0) && given(cn)) m0 = SCNMW(1, cn);
   if (is_missing(m0)) return err.append(kTwuNoMolecularWeight);
   if (m0 < 1.0) return err.append(kTwuOutOfRange);
   if (is_missing(cn)) cn = SCNNC(1, m0);
 
-  // 2. Boiling point.
+  // Boiling point.
   const double th = std::log(std::max(small, m0));
   const double thf = std::max(small, th);
   const double tbr0 =
@@ -107,7 +94,7 @@ void PCTWUR(int /*nopt*/, const int* /*opt*/, double& cn, double& m0, double& sg
                   (39.8544 * th + 0.12248799949884415) / (thf * thf)) -
       (24.7522 - 35.3155 * th) * th;
 
-  // 3.-4. Critical temperature.
+  // Critical temperature.
   const double p13 = clamped_exp(13.0 * std::log(std::max(small, 0.01 * tbr0)));
   double tcr0;
   if (cn >= kTwuHeavyCriticalTemperatureCn) {
@@ -117,14 +104,14 @@ void PCTWUR(int /*nopt*/, const int* /*opt*/, double& cn, double& m0, double& sg
                    2.84376e-11 * tbr0 * tbr0 * tbr0 + 95.9468002319336 / std::max(small, p13));
   }
 
-  // 5. Temperatures in K.
+  // Temperatures in K.
   if (is_missing(tc0)) tc0 = kKelvinPerRankine * tcr0;
   if (is_missing(tb0)) {
     tb0 = kKelvinPerRankine * tbr0;
     if (tb0 < 1.0) return err.append(kTwuOutOfRange);
   }
 
-  // 6.-7. Specific gravity.
+  // Specific gravity.
   const double r = tbr0 / std::max(small, tcr0);
   const double a = std::max(small, 1.0 - r);
   if (is_missing(sg0)) {
@@ -133,21 +120,22 @@ void PCTWUR(int /*nopt*/, const int* /*opt*/, double& cn, double& m0, double& sg
     if (sg0 < 0.1) return err.append(kTwuOutOfRange);
   }
 
-  // 8. Critical pressure.
+  // Critical pressure.
   if (is_missing(pc0)) {
     if (cn >= kTwuHeavyCn) {
       pc0 = 20213707.777 / cn;
     } else {
+      const double a2 = a * a;
       const double root =
-          3.83354 + 1.19629 * std::sqrt(a) + 34.8888 * a + 36.1952 * a * a + 104.193 * a * a * a * a;
+          3.83354 + 1.19629 * std::sqrt(a) + 34.8888 * a + 36.1952 * a2 + 104.193 * a2 * a2;
       pc0 = root * root * kPascalPerPsia;
     }
   }
 
-  // 9. Critical volume.
+  // Critical volume.
   if (is_missing(vc0)) vc0 = hall_yarborough_volume(m0, sg0);
 
-  // 10. Acentric factor.
+  // Acentric factor.
   if (is_missing(omega0)) {
     if (cn >= kTwuHeavyCn) {
       omega0 = 0.017359231 * cn + 0.86206769;
@@ -156,7 +144,7 @@ void PCTWUR(int /*nopt*/, const int* /*opt*/, double& cn, double& m0, double& sg
     }
   }
 
-  // 11. Range of the results.
+  // Range of the results.
   if (omega0 < -1.0 || tc0 < 1.0 || pc0 < 1e-30) err.append(kTwuOutOfRange);
 }
 
@@ -173,13 +161,13 @@ void PCTWUP(int nopt, const int* opt, int kind, double& cn, double& m, double& s
   const MachineConstants& mc = machine();
   const int mode = scn_mode(kind);
 
-  // 1. Molecular weight and carbon number.
+  // Molecular weight and carbon number.
   if (is_missing(m) && given(cn)) m = SCNMW(mode, cn);
   if (is_missing(m)) return err.append(kTwuNoMolecularWeight);
   if (m < 1.0) return err.append(kTwuOutOfRange);
   if (is_missing(cn)) cn = SCNNC(mode, m);
 
-  // 2. The reference paraffin of the same carbon number.
+  // The reference paraffin of the same carbon number.
   double m0 = kMissing, sg0 = kMissing, tb0 = kMissing, tc0 = kMissing, pc0 = kMissing,
          vc0 = kMissing, omega0 = kMissing;
   ErrorList sub = err.tail();
@@ -187,14 +175,14 @@ void PCTWUP(int nopt, const int* opt, int kind, double& cn, double& m, double& s
   err.absorb(sub);
   if (err.count > 0) return;
 
-  // 3.-4. Boiling point and specific gravity, perturbation variables.
+  // Boiling point and specific gravity, perturbation variables.
   if (is_missing(tb)) tb = tb0;
   if (is_missing(sg)) sg = sg0;
   const double dsg = sg0 - sg;
   const double tbr = kRankinePerKelvin * tb;
   const double s = 1.0 / std::sqrt(std::max(mc.SQRSML, tbr));
 
-  // 6. Critical temperature.
+  // Critical temperature.
   if (is_missing(tc)) {
     const double x = clamped_exp(5.0 * dsg) - 1.0;
     const double f = x * ((0.0398285 - 0.948125 * s) * x - 0.362456 * s);
@@ -202,7 +190,7 @@ void PCTWUP(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     tc = tc0 * ratio * ratio;
   }
 
-  // 7. Critical volume.
+  // Critical volume.
   if (is_missing(vc)) {
     const double x = clamped_exp(4.0 * (sg0 * sg0 - sg * sg)) - 1.0;
     const double f = x * (0.46659 * s + (3.01721 * s - 0.182421) * x);
@@ -210,7 +198,7 @@ void PCTWUP(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     vc = vc0 * ratio * ratio;
   }
 
-  // 8. Critical pressure.
+  // Critical pressure.
   if (is_missing(pc)) {
     const double x = clamped_exp(0.5 * dsg) - 1.0;
     const double f = x * ((2.53262 - 46.1955 * s - 0.00127885 * tbr) +
@@ -219,7 +207,7 @@ void PCTWUP(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     pc = pc0 * tc * vc0 * ratio * ratio / std::max(mc.SMALL, tc0 * vc);
   }
 
-  // 9. Acentric factor.
+  // Acentric factor.
   if (is_missing(omega)) {
     if (cn < kTwuHeavyCn) {
       const double r = std::max(mc.SMALL, tb / std::max(mc.SMALL, tc));
@@ -227,13 +215,14 @@ void PCTWUP(int nopt, const int* opt, int kind, double& cn, double& m, double& s
     } else {
       const double d = sg - sg0;
       const double d2 = d * d;
-      omega = omega0 - ((0.178320016 * cn - 7.001394468) * d + (42.51085512 - 0.948425645 * cn) * d2 +
+      omega = omega0 - ((0.178320016 * cn - 7.001394468) * d +
+                        (42.51085512 - 0.948425645 * cn) * d2 +
                         (2.088374654 * cn - 68.4845475) * d2 * d +
                         (15.24113529 - 1.613846563 * cn) * d2 * d2);
     }
   }
 
-  // 10. Range of the results.
+  // Range of the results.
   if (omega < -1.0 || pc < 1e-30 || tc < 1.0 || sg < 0.1 || tb < 1.0) err.append(kTwuOutOfRange);
 }
 
@@ -251,18 +240,18 @@ void PCCAVT(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
   const MachineConstants& mc = machine();
   const int mode = scn_mode(kind);
 
-  // 1.-3. Molecular weight and specific gravity.
+  // Molecular weight and specific gravity.
   if ((given(sg) && sg < 0.1) || (given(m) && m < 1.0)) return err.append(kCavettOutOfRange);
   molecular_weight_and_gravity_from_tables(mode, cn, m, sg);
   if (is_missing(m) || is_missing(sg)) return err.append(kCavettTooFewData);
 
-  // 4. Boiling point of the paraffin of this molecular weight (Riazi-Al-Sahhaf), K.
+  // Boiling point of the paraffin of this molecular weight (Riazi-Al-Sahhaf), K.
   if (is_missing(tb)) {
     tb = 1070.0 - clamped_exp(6.98291 - 0.02013 * std::pow(m, 2.0 / 3.0));
     if (tb < 1.0) return err.append(kCavettOutOfRange);
   }
 
-  // 5.-8. Cavett and Edmister.
+  // Cavett and Edmister.
   const double tf = kRankinePerKelvin * tb - 459.67;
   const double api = 141.5 / sg - 131.5;
   const double tf2 = tf * tf, api2 = api * api;
@@ -278,13 +267,13 @@ void PCCAVT(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
   pc = kPascalPerPsia * pcpsi;
   omega = 3.0 * floored_log10(kInvAtmPsia * pcpsi) / (7.0 * (tcr / (tf + 459.67) - 1.0)) - 1.0;
 
-  // 9. Range.
+  // Range.
   if (tc < 1.0 || pc < 1.0 || omega < -1.0) return err.append(kCavettOutOfRange);
 
-  // 10. Carbon number.
+  // Carbon number.
   if (is_missing(cn)) cn = SCNNC(mode, m);
 
-  // 11. Critical volume: Hall-Yarborough from 6 carbons on, else from Zc = 0.29 - 0.085 omega.
+  // Critical volume: Hall-Yarborough from 6 carbons on, else from Zc = 0.29 - 0.085 omega.
   if (is_missing(vc)) {
     if (cn >= 6.0) {
       vc = hall_yarborough_volume(m, sg);
@@ -305,12 +294,12 @@ void PCRASC(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
   const int mode = scn_mode(kind);
   const Series series = series_of_mode(mode);
 
-  // 1. Molecular weight.
+  // Molecular weight.
   if (is_missing(m) && given(cn)) m = SCNMW(mode, cn);
   if (is_missing(m)) return err.append(kRiaziAlSahhafNoMolecularWeight);
   if (m < 1.0) return err.append(kRiaziAlSahhafOutOfRange);
 
-  // 2. Correlation boiling point (K) and critical temperature.
+  // Correlation boiling point (K) and critical temperature.
   const double m23 = std::pow(m, 2.0 / 3.0);
   double tbc;
   switch (series) {
@@ -329,13 +318,13 @@ void PCRASC(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
       break;
   }
 
-  // 3. Boiling point.
+  // Boiling point.
   if (is_missing(tb)) {
     tb = tbc;
     if (tb < 1.0) return err.append(kRiaziAlSahhafOutOfRange);
   }
 
-  // 4. Critical pressure, bar to Pa.
+  // Critical pressure, bar to Pa.
   double pc_bar;
   const bool heavy = m > 300.0;
   switch (series) {
@@ -355,7 +344,7 @@ void PCRASC(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
   }
   pc = pc_bar * kPascalPerBar;
 
-  // 5. Acentric factor.
+  // Acentric factor.
   switch (series) {
     case Series::kParaffin:
       omega = std::exp(1.0498700141906738 * std::pow(m, 0.2) - 3.06826) - 0.3;
@@ -369,7 +358,7 @@ void PCRASC(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
       break;
   }
 
-  // 6. Specific gravity.
+  // Specific gravity.
   if (is_missing(sg)) {
     const double m01 = std::pow(m, 0.01);
     switch (series) {
@@ -381,10 +370,10 @@ void PCRASC(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
     if (sg < 0.1) return err.append(kRiaziAlSahhafOutOfRange);
   }
 
-  // 7. Range.
+  // Range.
   if (tc < 1.0 || pc < 1.0 || omega < -1.0) return err.append(kRiaziAlSahhafOutOfRange);
 
-  // 8. Critical volume from the critical density, by kind.
+  // Critical volume from the critical density, by kind.
   if (is_missing(vc)) {
     if (kind == 7) {
       vc = m * 1e-06 / (0.26 - std::exp(-3.50532 - 1.5e-06 * std::pow(m, 2.38)));
@@ -398,7 +387,7 @@ void PCRASC(int /*nopt*/, const int* /*opt*/, int kind, double& cn, double& m, d
     if (vc < mc.SQRSML) return err.append(kRiaziAlSahhafOutOfRange);
   }
 
-  // 9. Carbon number.
+  // Carbon number.
   if (is_missing(cn)) cn = SCNNC(mode, m);
 }
 

@@ -51,7 +51,8 @@ double generic_sg_correlation(double cn) {
 
 // Inverse of the generic correlation: CN = ((3.65097 - ln(1.07 - SG)) / 3.8864)^10.
 double generic_sg_correlation_inverse(double sg) {
-  const double base = 0.9394220872787156 - 0.2573075339645945 * std::log(std::max(0.0001, 1.07 - sg));
+  const double base =
+      0.9394220872787156 - 0.2573075339645945 * std::log(std::max(0.0001, 1.07 - sg));
   return std::pow(base, 10.0);
 }
 

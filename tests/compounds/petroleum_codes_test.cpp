@@ -67,7 +67,8 @@ TEST(PetroleumCodes, EveryCauseGivesItsCode) {
       // Twu
       {"reference M0 0.5", twu_reference, {13, 0}, 0, M_, 0.5, M_, M_, M_, M_, M_, {13871}},
       {"reference from CN -0.1", twu_reference, {13, 0}, 0, -0.1, M_, M_, M_, M_, M_, M_, {13871}},
-      {"reference without CN or M0", twu_reference, {13, 0}, 0, M_, M_, M_, M_, M_, M_, M_, {13872}},
+      {"reference without CN or M0", twu_reference,
+       {13, 0}, 0, M_, M_, M_, M_, M_, M_, M_, {13872}},
       {"fraction M 0.5", PCTWUP, {13, 0}, 8, M_, 0.5, M_, M_, M_, M_, M_, {13871}},
       {"fraction without CN or M", PCTWUP, {13, 0}, 8, M_, M_, 0.8, M_, M_, M_, M_, {13872}},
       {"fraction's reference fails", PCTWUP, {13, 0}, 8, -0.1, 100, M_, M_, M_, M_, M_, {13871}},

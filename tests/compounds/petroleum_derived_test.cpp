@@ -126,8 +126,9 @@ TEST_F(DerivedTest, HeavyFractionC30Plus) {
   // The Wagner coefficients give about 1 atm at the normal boiling point (the acentric factor is
   // Kesler-Lee's, not the vapour-pressure equation's own, so not exactly).
   const double tr = tb / tc, t = 1.0 - tr;
-  const double ln_pr =
-      (d.wag[0] * t + d.wag[1] * std::pow(t, 1.5) + d.wag[2] * t * t * t + d.wag[3] * std::pow(t, 6)) / tr;
+  const double ln_pr = (d.wag[0] * t + d.wag[1] * std::pow(t, 1.5) + d.wag[2] * t * t * t +
+                       d.wag[3] * std::pow(t, 6)) /
+                      tr;
   EXPECT_NEAR(pc * std::exp(ln_pr), 101325.0, 0.03 * 101325.0);
 }
 

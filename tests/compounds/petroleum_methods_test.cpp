@@ -84,8 +84,8 @@ TEST_F(MethodsTest, TwuHeavyEndClosedForms) {
   c140.cn = 140.0;
   reference(c140, err);
   ASSERT_EQ(err.count, 0);
-  EXPECT_NEAR(c140.tc, 0.5555555555555556 * (2197.116 - 1.8 * (18517.0 * 140.0 - 521.095) / (140.0 * 140.0)),
-              1e-9);
+  const double tcr140 = 2197.116 - 1.8 * (18517.0 * 140.0 - 521.095) / (140.0 * 140.0);
+  EXPECT_NEAR(c140.tc, 0.5555555555555556 * tcr140, 1e-9);
 
   Fraction c100;
   c100.cn = 100.0;
