@@ -5,6 +5,7 @@
 #include "compounds/compound_table.h"
 #include "models/model_family.h"
 #include "models/polynomial_fit.h"
+#include "models/srk.h"
 
 namespace kelmar {
 
