@@ -48,6 +48,7 @@ struct VirialFamily {
 
   // Behaviour.
   std::array<int, 10> found_for_request = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // IFOUND by IREQ
+  std::vector<int> found_sequence;  // when given: IFOUND of the first set-ups, in call order
   int iaux = 0;
   std::function<int(const SetupCall&)> setup_error;  // code the set-up reports (0: none)
   int define_error = 0;
@@ -215,6 +216,8 @@ inline void setup(bool ltemp, int lt, int ln, const int* opts, int ireq, int& if
     f.dB += x[i] / f.n * f.ds[i];
   }
   ifound = (ireq >= 0 && ireq <= 9) ? f.found_for_request[ireq] : 0;
+  const size_t k = f.setups.size() - 1;
+  if (k < f.found_sequence.size()) ifound = f.found_sequence[k];
   iaux = f.iaux;
 }
 
