@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct ListCase {
   std::array<double, 5> expected;  // positions 1..5 afterwards
   Codes codes;
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.what; }
 
 class CompoundListConvention : public ThreeCompounds,
                                public ::testing::WithParamInterface<ListCase> {};
