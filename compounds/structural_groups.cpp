@@ -110,8 +110,8 @@ void build_code(int g, const int* counts, int max_count, bool refuse_zero,
   code = buffer;
 }
 
-// Id of a 9-character name, by binary search of the sorted table; 0 when absent.
-int id_of_name(const GroupName& key) {
+// Id of a 9-character upper-case name, by binary search of the sorted table; 0 when absent.
+int id_of_upper_case_name(const GroupName& key) {
   int low = 1;
   int high = kGroupNames;
   while (low <= high) {
@@ -126,11 +126,12 @@ int id_of_name(const GroupName& key) {
   return 0;
 }
 
+// Id of the first 9 characters of NAME (LEN characters), upper-cased; 0 when absent.
 int id_of_name(const char* name, int len) {
   GroupName key;
   if (len > 0)
     UPCASE(key.data(), kGroupNameLength, std::string_view(name, static_cast<std::size_t>(len)));
-  return id_of_name(key);
+  return id_of_upper_case_name(key);
 }
 
 }  // namespace
@@ -201,7 +202,8 @@ void GRPBLD(int g, const int* ids, const int* counts, FixedText<kGroupCodeLength
 }
 
 void GRPBLN(int g, const GroupName* names, const int* counts, FixedText<kGroupCodeLength>& code) {
-  build_code(g, counts, 999, true, code, [&](int k) { return id_of_name(names[k - 1]); });
+  build_code(g, counts, 999, true, code,
+             [&](int k) { return id_of_name(names[k - 1].data(), kGroupNameLength); });
 }
 
 void GRPCNV(bool toname, char* name, int name_len, int& id) {
@@ -272,7 +274,7 @@ void GRPSET(int& slot, int g, const GroupName* names, const double* counts, Erro
   for (int k = 1; k <= g; ++k) {
     const std::size_t at = static_cast<std::size_t>(2 * k - 1);
     items[at] = 68 + 2 * k;
-    values[at] = id_of_name(names[k - 1]);
+    values[at] = id_of_name(names[k - 1].data(), kGroupNameLength);
     items[at + 1] = 69 + 2 * k;
     values[at + 1] = counts[k - 1];
   }
