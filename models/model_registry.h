@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "compounds/compound_table.h"
 #include "interface/fixed_text.h"
 #include "models/model_family.h"
 
@@ -12,7 +13,6 @@ namespace kelmar {
 
 inline constexpr int kModelSlots = 20;
 inline constexpr int kModelPoolWords = 150;
-inline constexpr int kMaxCompounds = 12;
 
 // Per-compound constants of the compounds in the table when the registry was last reset,
 // indexed by compound number - 1. A missing item is -BIG.

@@ -5,8 +5,6 @@
 // so no slot can hold the type; its other entries answer like an absent family's. When a
 // working family is built, its own file defines the object of the same name and the stand-in
 // here is deleted.
-//
-// Compound-table readers: answer as an empty table until the compound table is in.
 #include "models/phprop.h"
 #include "models/working_families.h"
 
@@ -80,17 +78,5 @@ constinit const ModelFamily kLiquidViscosityFamily{
     .viscCheck = &visc_check_not_built,
     .evalViscosity = &visc_not_built,
 };
-
-void NCOMPS(int& nc) { nc = 0; }
-
-void CMPCON(int, const int*, int item, double*, ErrorList& err) {
-  err.reset();
-  if (item < 1 || item > 236) err.append(13251);
-}
-
-void CMPSTR(int, const int*, int item, char*, int, ErrorList& err) {
-  err.reset();
-  if (item < -5 || item > -1) err.append(13261);
-}
 
 }  // namespace kelmar

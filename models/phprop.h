@@ -9,7 +9,6 @@
 #include "models/model_family.h"
 #include "models/model_registry.h"
 #include "models/model_types.h"
-#include "models/pending_compound_reads.h"
 #include "models/phase_table.h"
 #include "models/polynomial_fit.h"
 #include "models/property_state.h"
