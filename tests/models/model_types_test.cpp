@@ -182,6 +182,18 @@ TEST(ModelTypes, WorkingTypesRefuseUntilTheirFamilyIsBuilt) {
   EXPECT_EQ(model_family_of(19), &kLiquidViscosityFamily);
   EXPECT_EQ(model_define_of(3), &SRKST3);
   EXPECT_EQ(model_define_of(17), kCubicEosFamily.defineModel);
+  // A raw record of the stand-in cubic family fails its set-up with the same code.
+  testing::reset_models(1);
+  testing::insert_raw_model(1, {17, 0, 0, 0, 0, 0, 0}, {1, 2});
+  testing::insert_raw_phase(1, 1, 0, {1, 1, 1, 0, 0, 0, 0, 0});
+  testing::PhpropRequest q;
+  q.nc = 0;
+  const double x[1] = {1.0};
+  q.x = x;
+  q.lf = testing::kValue;
+  testing::PhpropOutputs o;
+  testing::call_phprop(q, o);
+  EXPECT_EQ(o.codes(), std::vector<int>{kFamilyNotBuilt});
 }
 
 TEST(ModelTypes, CapabilityTablesAnswerFromTheKindsAndClassesColumns) {
@@ -319,6 +331,7 @@ TEST(ModelTypes, EntriesAnswerAsTheTableSays) {
 // no-state code, and its outputs are missing.
 TEST(ModelTypes, RawRecordsOfEveryTypeAnswerThroughPhprop) {
   for (const TypeExpect& e : type_table()) {
+    if (e.setup == kWorking) continue;  // the cubic equation of state: its own tests
     SCOPED_TRACE(e.type);
     testing::reset_models(2);
     testing::insert_raw_model(1, {e.type, 0, 0}, {1, 2});
@@ -340,7 +353,6 @@ TEST(ModelTypes, RawRecordsOfEveryTypeAnswerThroughPhprop) {
       if (e.type == 24) expect = cls == 2 ? 12900 : 10254 + cls - 1;
       else if (e.setup == kNone) expect = 10254 + cls - 1;
       else if (e.setup == kNoOp) expect = 10253;
-      else if (e.setup == kWorking) expect = kFamilyNotBuilt;
       else expect = e.setup;
       EXPECT_EQ(o.codes(), std::vector<int>{expect});
       EXPECT_EQ(o.istate, 0);
