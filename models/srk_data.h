@@ -17,8 +17,11 @@
 #include <array>
 
 #include "compounds/compound_table.h"
+#include "models/absent_models.h"
 #include "models/model_family.h"
+#include "models/model_registry.h"
 #include "models/pending_srk_deps.h"
+#include "models/property_state.h"
 
 namespace kelmar {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "models/registry_state.h"
 
 namespace kelmar::srk_test {
 
