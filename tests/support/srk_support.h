@@ -150,6 +150,19 @@ inline Props evaluate(const Opts& opts, int ireq, double t, double p, std::vecto
   return r;
 }
 
+// The ideal-gas cache computes through ROUTINE from now on.
+inline void testing_install_ideal_gas(IdealGasFn routine) { detail::ideal_gas_routine = routine; }
+
+// Recomputes the ideal-gas cache of compounds 1..N at T (with heat capacities).
+inline void refresh_ideal_gas(double t, int n) {
+  std::vector<int> list;
+  for (int k = 1; k <= n; ++k) list.push_back(k);
+  raise_state_counter();
+  ErrorBuffer<10> err;
+  IGCACH(state_counter(), t, true, n, list.data(), err);
+  EXPECT_EQ(err.count, 0);
+}
+
 // Relative agreement to TOL, with SCALE as the magnitude below which differences are absolute.
 inline ::testing::AssertionResult close_to(double actual, double expected, double tol,
                                             double scale = 0.0) {
