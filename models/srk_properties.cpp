@@ -109,7 +109,9 @@ void SRKLNF(int nc, const int* list, const double*, double t, double, const Deri
   const EosCompoundData& cd = eos_compound_data();
   const bool trans = cd.LTRANS;
   const StateTerms s = state_terms(t);
-  zout = s.pr * (s.v + st.CMIX) / s.nrt;
+  // The compressibility of the translated volume; the translation is 0 without translation,
+  // whatever CMIX an earlier model of the family left.
+  zout = s.pr * (s.v + (trans ? st.CMIX : 0.0)) / s.nrt;
 
   const double alpha = -s.f / s.a;
   const double beta = s.f2 / s.b + s.n * s.r;

@@ -36,9 +36,18 @@ inline constexpr BankCompound kEthane{305.33f, 4871800.0f, 0.0991f, "000074-84-0
 // Helium is not in the bank: constants for the tests of its alpha form only.
 inline constexpr BankCompound kHelium{5.1953f, 227600.0f, -0.382f, "007440-59-7"};
 
-// Fills the model constants with the given compounds in slots 1..n.
+struct FakeKijRegistry;
+FakeKijRegistry& fake_kij();
+void reset_fake_kij();
+
+// Fills the model constants with the given compounds in slots 1..n, and puts the family's
+// dependencies and the fake binary-parameter registry back to their starting state.
 inline void load_compounds(std::initializer_list<BankCompound> compounds) {
   MCONST();
+  detail::srk_dependencies = SrkDependencies{};
+  detail::eos_compound_data = EosCompoundData{};
+  detail::eos_mixture_state = EosMixtureState{};
+  reset_fake_kij();
   ModelConstants& mc = detail::model_constants;
   mc = ModelConstants{};
   mc.R = kR;
@@ -69,6 +78,7 @@ inline FakeKijRegistry& fake_kij() {
   static FakeKijRegistry r;
   return r;
 }
+inline void reset_fake_kij() { fake_kij() = FakeKijRegistry{}; }
 
 inline int fake_kij_tables(int instance) {
   return (instance >= 1 && instance <= 10) ? fake_kij().ntab[instance] : 0;
