@@ -232,6 +232,21 @@ TEST_F(SrkRoots, VeryLowPressureUsesSmallForTheIdealGasVolumeOnly) {
   EXPECT_TRUE(close_to(eos_mixture_state().VROOT, kR * 300.0 / machine().SMALL, 1e-12));
 }
 
+TEST_F(SrkRoots, TemperatureEqualToTstarCountsAsBelow) {
+  use({kPropane});
+  solve(1, 300.0, 1e5);
+  // A temperature that equals the pseudo-critical temperature of the state exactly.
+  const double t = tstar();
+  ASSERT_EQ(kTstarFactor * eos_mixture_state().AMIX[0] /
+                (eos_mixture_state().BMIX * eos_mixture_state().NSUM * kR),
+            t);
+  int ifound = -5, iaux = -5;
+  SRKROO(2, ifound, iaux, t, 1e5);
+  EXPECT_EQ(iaux, 0);
+  SRKROO(2, ifound, iaux, std::nextafter(t, 1e9), 1e5);
+  EXPECT_EQ(iaux, -1);
+}
+
 // ----- Saturation solvers ----------------------------------------------------------------------
 
 void one_compound_state(double a) {

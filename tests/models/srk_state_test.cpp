@@ -215,6 +215,25 @@ TEST_F(SrkBehindPhprop, ModelConstantsComeFromTheBankValuesInTheTable) {
   EXPECT_TRUE(close_to(eos_compound_data().BI[1], 2.98476531e-5, 1e-8));
 }
 
+TEST(SrkBankConstants, TheTestConstantsAreTheBanksValues) {
+  struct Row {
+    int record;
+    BankCompound c;
+  };
+  for (const Row& r : {Row{1, kHydrogen}, Row{2, kCarbonDioxide}, Row{3, kWater},
+                       Row{4, kMethane}, Row{5, kEthane}, Row{6, kPropane}}) {
+    char cas[12], name[72], formula[20], family[20], group[20];
+    CompoundRecord rec{};
+    int ierr = -1;
+    BNKREC(r.record, cas, 12, name, 72, formula, 20, family, 20, group, 20, rec, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(rec.item(2), double(r.c.tc)) << r.record;
+    EXPECT_EQ(rec.item(3), double(r.c.pc)) << r.record;
+    EXPECT_EQ(rec.item(5), double(r.c.omega)) << r.record;
+    EXPECT_EQ(std::string_view(cas, 11), r.c.cas) << r.record;
+  }
+}
+
 TEST_F(SrkBehindPhprop, ReferenceMixtureThroughPhprop) {
   const int list[2] = {1, 3};
   const double x[2] = {0.5, 0.5};
