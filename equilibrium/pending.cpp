@@ -1,5 +1,7 @@
-// Set-up entry of the equilibrium engine that is still to be written. It reports one fatal
-// code, so the package set-up stops at its step instead of pretending success.
+// TEMPORARY stand-ins for routines of the compound table and the phase-definition table that the
+// engine calls and that are not in the tree yet. They answer as an empty table and an empty
+// phase table, so the library links and the engine's own checks can be exercised. Each goes
+// when the real routine arrives.
 #include "equilibrium/flash.h"
 
 namespace kelmar {
@@ -8,6 +10,42 @@ namespace {
 constexpr int kRoutineNotBuilt = 99999;
 }
 
-void AXINIT(ErrorList& err) { err.reset(); err.append(kRoutineNotBuilt); }
+void NCOMPS(int& nc) { nc = 0; }
+
+void CMPCON(int, const int*, int, double*, ErrorList& err) { err.reset(); }
+
+void CMPSTR(int, const int*, int, char*, int, ErrorList& err) { err.reset(); }
+
+void CMPSTS(int, const int*, int*, ErrorList& err) { err.reset(); }
+
+void PHDLST(int& ndef, int*) { ndef = 0; }
+
+void PHDGET(int, int& kind, int& key, int* models, ErrorList& err) {
+  kind = 0;
+  key = 0;
+  for (int k = 0; k < 8; ++k) models[k] = 0;
+  err.reset();
+  err.append(kRoutineNotBuilt);
+}
+
+void PHPROP(int, int, int&, int&, double&, double, double, int, const int*, const double*,
+            const RequestMask&, double&, double&, double&, double*, const RequestMask&, double*,
+            double*, double*, double*, int, const RequestMask&, double&, double&, double&, double*,
+            double&, double&, double&, double*, ErrorList& err) {
+  err.reset();
+  err.append(kRoutineNotBuilt);
+}
+
+}  // namespace kelmar
+
+namespace kelmar {
+
+void LUDCMP(double*, int, int, int*, double& d, double*, double, ErrorList& err) {
+  d = 1.0;
+  err.reset();
+  err.append(kRoutineNotBuilt);
+}
+
+void LUBKSB(const double*, int, int, const int*, double*, double) {}
 
 }  // namespace kelmar
