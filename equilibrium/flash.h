@@ -2,6 +2,7 @@
 // temperature and pressure and the flash with a specified property. Chief header of the folder.
 #pragma once
 
+#include "equilibrium/linear_algebra.h"
 #include "models/phprop.h"
 
 #include "equilibrium/pending_reads.h"

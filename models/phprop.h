@@ -4,6 +4,7 @@
 
 #include "compounds/compound_table.h"
 #include "models/model_family.h"
+#include "models/polynomial_fit.h"
 
 namespace kelmar {
 

@@ -1,25 +1,25 @@
 // Demonstration host: loads the shared library by name, resolves every export, calls PPINIT and
 // prints what the package answers.
-#include <dlfcn.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/kelmar.h"
+#include "tests/host/library_loader.h"
 
 namespace {
 
-void* library = nullptr;
+kelmar_host::Library* library = nullptr;
 
 template <typename Fn>
 Fn resolve(const char* name) {
-  void* symbol = dlsym(library, name);
+  Fn symbol = library->get<Fn>(name);
   if (symbol == nullptr) {
     std::fprintf(stderr, "export %s not found\n", name);
     std::exit(2);
   }
-  return reinterpret_cast<Fn>(symbol);
+  return symbol;
 }
 
 std::string trimmed(const char* text, int len) {
@@ -31,12 +31,17 @@ std::string trimmed(const char* text, int len) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  const char* path = argc > 1 ? argv[1] : "kelmar.dll";
+#else
   const char* path = argc > 1 ? argv[1] : "./libkelmar.so";
-  library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
+#endif
+  kelmar_host::Library lib(path);
+  if (!lib.loaded()) {
+    std::fprintf(stderr, "cannot load %s: %s\n", path, lib.error().c_str());
     return 2;
   }
+  library = &lib;
 
   auto ppinit = resolve<decltype(&PPINIT)>("PPINIT");
   auto ncompounds = resolve<decltype(&PPGETNCOMPOUNDS)>("PPGETNCOMPOUNDS");
