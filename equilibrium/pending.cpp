@@ -37,15 +37,3 @@ void PHPROP(int, int, int&, int&, double&, double, double, int, const int*, cons
 }
 
 }  // namespace kelmar
-
-namespace kelmar {
-
-void LUDCMP(double*, int, int, int*, double& d, double*, double, ErrorList& err) {
-  d = 1.0;
-  err.reset();
-  err.append(kRoutineNotBuilt);
-}
-
-void LUBKSB(const double*, int, int, const int*, double*, double) {}
-
-}  // namespace kelmar

@@ -21,14 +21,3 @@ void CMPSTR(int n, const int* list, int item, char* text, int len, ErrorList& er
 void CMPSTS(int n, const int* list, int* status, ErrorList& err);
 
 }  // namespace kelmar
-
-namespace kelmar {
-
-// LUDCMP: LU decomposition in place (Crout, partial pivoting, implicit row scaling) of the
-// leading N by N block of A (leading dimension LDA); a zero row or a pivot below TOL fails.
-void LUDCMP(double* a, int lda, int n, int* indx, double& d, double* vv, double tol, ErrorList& err);
-
-// LUBKSB: forward and back substitution with the factor of LUDCMP; B is replaced by the solution.
-void LUBKSB(const double* a, int lda, int n, const int* indx, double* b, double shift);
-
-}  // namespace kelmar
