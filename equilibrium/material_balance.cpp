@@ -135,6 +135,7 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
   std::array<double, kMaxComponents> r{};
   auto R = [&](int i) { return r[static_cast<std::size_t>(i - 1)]; };
   double theta_eval = theta;
+  bool stepped = false;  // a Newton step was taken in this call
 
   for (;;) {
     // 3.-4.
@@ -226,12 +227,15 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
       diag_values(print_level, " Residuals: ", g.data(), nsys, "%16.8E");
     }
 
-    // 9. Convergence and tiny steps, from the second iteration on.
+    // 9. Convergence and tiny steps, from the second iteration of the run on. The tiny-step
+    // test reads only a step taken in this call: a call that continues a run (a new cycle, or a
+    // pass of the mass- or volume-fraction search) starts from a new state, and the last step
+    // of the previous call says nothing about it.
     bool stop = false;
     if (iter > 1) {
       if (hht < minb) {
         stop = true;
-      } else {
+      } else if (stepped) {
         double diagonal = 0.0;
         for (int m = 1; m <= nsys; ++m)
           if (std::fabs(h(m, m)) > mc.SQRSML) diagonal += h(m, m) * h(m, m);
@@ -301,6 +305,8 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
       const double change = b - old;
       if (std::fabs(change) > mc.SQRSML) STEPSQ += change * change;
     }
+
+    stepped = true;
 
     // 14. Theta, damped separately.
     if (spec) {
