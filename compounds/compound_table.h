@@ -8,6 +8,7 @@
 #include "interface/error_list.h"
 #include "interface/fixed_text.h"
 #include "interface/machine_constants.h"
+#include "compounds/petroleum.h"
 
 namespace kelmar {
 
