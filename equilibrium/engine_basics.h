@@ -99,6 +99,6 @@ int diagnostic_unit();
 
 // Write one line, formatted like printf, through the sink when print_level >= threshold.
 // Lines longer than 255 characters are cut.
-[[gnu::format(printf, 3, 4)]] void diag(int print_level, int threshold, const char* format, ...);
+[[gnu::format(printf, 3, 4)]] void diagnostic_line(int print_level, int threshold, const char* format, ...);
 
 }  // namespace kelmar

@@ -52,7 +52,7 @@ DiagnosticSink set_diagnostic_sink(DiagnosticSink sink) {
 
 int diagnostic_unit() { return detail::engine_diagnostic_unit; }
 
-void diag(int print_level, int threshold, const char* format, ...) {
+void diagnostic_line(int print_level, int threshold, const char* format, ...) {
   if (print_level < threshold) return;
   char line[256];
   va_list args;

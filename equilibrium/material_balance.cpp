@@ -68,32 +68,32 @@ bool solve_small(Matrix3& h, int n, double* rhs) {
 
 // Lines of values, four to a line, after a heading.
 void diag_values(int print_level, const char* heading, const double* v, int n, const char* format) {
-  diag(print_level, 4, "%s", heading);
+  diagnostic_line(print_level, 4, "%s", heading);
   for (int j = 0; j < n; j += 4) {
     char line[128];
     int used = 0;
     for (int q = j; q < n && q < j + 4; ++q)
       used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), format, v[q]);
-    diag(print_level, 4, "%s", line);
+    diagnostic_line(print_level, 4, "%s", line);
   }
 }
 
 // A table with one line per component and one column per phase of a 12-row array.
 void diag_table(int print_level, const char* heading, const char* subheading, const char* columns,
                 const double* a, int nc, int np) {
-  diag(print_level, 4, "%s", heading);
-  if (subheading) diag(print_level, 4, "%s", subheading);
+  diagnostic_line(print_level, 4, "%s", heading);
+  if (subheading) diagnostic_line(print_level, 4, "%s", subheading);
   char line[160];
   int used = std::snprintf(line, sizeof line, "%s", columns);
   for (int k = 1; k <= np; ++k)
     used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%14d", k);
-  diag(print_level, 4, "%s", line);
+  diagnostic_line(print_level, 4, "%s", line);
   for (int i = 1; i <= nc; ++i) {
     used = std::snprintf(line, sizeof line, "%6d", i);
     for (int k = 1; k <= np; ++k)
       used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%14.6E",
                             a[col12(k) + i - 1]);
-    diag(print_level, 4, "%s", line);
+    diagnostic_line(print_level, 4, "%s", line);
   }
 }
 
@@ -221,9 +221,9 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
 
     // 8.
     if (print_level >= 4) {
-      diag(print_level, 4, " AXMBRR. iteration %4d  Theta: %20.12E", iter, theta);
+      diagnostic_line(print_level, 4, " AXMBRR. iteration %4d  Theta: %20.12E", iter, theta);
       diag_values(print_level, " phase fractions:", beta, np, "%16.8E");
-      diag(print_level, 4, " Residual norm: %20.12E", hht);
+      diagnostic_line(print_level, 4, " Residual norm: %20.12E", hht);
       diag_values(print_level, " Residuals: ", g.data(), nsys, "%16.8E");
     }
 
@@ -245,7 +245,7 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
           } else if (hht < std::sqrt(tol)) {
             err.append(kLowAccuracy);
           }
-          diag(print_level, 3, " AXMBRR. Step size very small - calculation terminated");
+          diagnostic_line(print_level, 3, " AXMBRR. Step size very small - calculation terminated");
           stop = true;
         }
       }
@@ -268,7 +268,7 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
     if (!solve_small(h, nsys, d.data())) {
       err.reset();
       err.append(kSingular);
-      diag(print_level, 1, " AXMBRR. Fatal error in LU decomposition.");
+      diagnostic_line(print_level, 1, " AXMBRR. Fatal error in LU decomposition.");
       return;
     }
 
@@ -349,11 +349,11 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
     if (iter >= kIterationLimit) {
       if (hht < std::sqrt(tol)) {
         err.append(kLowAccuracy);
-        diag(print_level, 3, " AXMBRR. Reached maximum number of iterations.");
-        diag(print_level, 3, " Low accuracy result accepted: HHT = %12.6E", hht);
+        diagnostic_line(print_level, 3, " AXMBRR. Reached maximum number of iterations.");
+        diagnostic_line(print_level, 3, " Low accuracy result accepted: HHT = %12.6E", hht);
       } else {
         err.append(kNoConvergence);
-        diag(print_level, 3, " AXMBRR. Reached maximum number of iterations: HHT = %12.6E", hht);
+        diagnostic_line(print_level, 3, " AXMBRR. Reached maximum number of iterations: HHT = %12.6E", hht);
       }
       break;
     }
@@ -427,7 +427,7 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
   }
   if (!solve_small(hs, nsys, c.data())) {
     err.append(kSingular);
-    diag(print_level, 1, " AXMBRR. Fatal error in LU decomposition.");
+    diagnostic_line(print_level, 1, " AXMBRR. Fatal error in LU decomposition.");
     return;
   }
   dbeta[iref - 1] = 0.0;

@@ -47,10 +47,8 @@ bool lists_slot(int nlist, const int* list, int slot) {
 
 }  // namespace
 
-namespace detail {
-
-int build_phase_tables(bool full_setup, int nlist, const int* list, const FlashSpec& spec1,
-                       const FlashSpec& spec2, ErrorList& err) {
+int build_candidate_tables(bool full_setup, int nlist, const int* list, const FlashSpec& spec1,
+                           const FlashSpec& spec2, ErrorList& err) {
   EquilibriumProblem& p = problem();
   SolverSettings& settings = solver_settings();
   const BuildCodes& codes = full_setup ? kSetupCodes : kRebuildCodes;
@@ -311,8 +309,6 @@ int build_phase_tables(bool full_setup, int nlist, const int* list, const FlashS
   return 0;
 }
 
-}  // namespace detail
-
 void AXPHTB(int nph, const int* list, int& ierr) {
   ierr = 0;
   if (nph < 1 || nph > kMaxCandidates) {
@@ -320,7 +316,7 @@ void AXPHTB(int nph, const int* list, int& ierr) {
     return;
   }
   ErrorBuffer<1> unused;
-  ierr = detail::build_phase_tables(false, nph, list, FlashSpec{}, FlashSpec{}, unused);
+  ierr = build_candidate_tables(false, nph, list, FlashSpec{}, FlashSpec{}, unused);
 }
 
 }  // namespace kelmar

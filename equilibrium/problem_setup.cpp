@@ -149,7 +149,7 @@ void AXSYST(int slot, int ldf, int nfeed, const double* feeds, int maxph, const 
     err.append(kBadPhaseCount);
     return;
   }
-  if (detail::build_phase_tables(true, nphl, phl.data(), spec1, spec2, err) != 0) return;
+  if (build_candidate_tables(true, nphl, phl.data(), spec1, spec2, err) != 0) return;
 
   // 13. The Wilson K-values are recomputed for the new problem.
   settings.wilson_key_t = -1.0;

@@ -22,12 +22,10 @@ void AXSPCC(int nc, const int* icl, int& light, int& heavy, int& asph, ErrorList
 // LIST(1..NPH), in label order; IERR 0 on success, else the code of the first failure.
 void AXPHTB(int nph, const int* list, int& ierr);
 
-namespace detail {
 // The table build shared by AXSYST (full set-up: candidate selection, extra phases, checks of
 // the specifications, codes 20137-20142 and the warning -20131 appended to ERR) and AXPHTB
 // (every listed phase kept, codes 20172-20176). Returns 0 or the code that ended the build.
-int build_phase_tables(bool full_setup, int nlist, const int* list, const FlashSpec& spec1,
-                       const FlashSpec& spec2, ErrorList& err);
-}  // namespace detail
+int build_candidate_tables(bool full_setup, int nlist, const int* list, const FlashSpec& spec1,
+                           const FlashSpec& spec2, ErrorList& err);
 
 }  // namespace kelmar

@@ -117,7 +117,7 @@ void AXMSSP(double t, double pr, int& label, int& state, int& aux, double* lnphi
       }
     }
     if (!found) {
-      diag(print_level, 1, " AXMSSP. Cannot evaluate fugacity for any phase.");
+      diagnostic_line(print_level, 1, " AXMSSP. Cannot evaluate fugacity for any phase.");
       err.count = last_count;
       err.append(kNothingEvaluated);
       return;

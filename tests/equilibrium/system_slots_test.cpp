@@ -207,9 +207,9 @@ TEST(EngineStart, DiagnosticLinesGoThroughTheSinkWithTheUnit) {
     seen = std::string(line);
   });
   AXSETU(6);
-  diag(2, 3, "not written %d", 1);
+  diagnostic_line(2, 3, "not written %d", 1);
   EXPECT_TRUE(seen.empty());
-  diag(3, 3, " written %d", 2);
+  diagnostic_line(3, 3, " written %d", 2);
   EXPECT_EQ(seen, " written 2");
   EXPECT_EQ(seen_unit, 6);
   set_diagnostic_sink(old);
