@@ -5,6 +5,12 @@
 
 #include <string_view>
 
+#include "compounds/bank_records.h"
+#include "compounds/chemical_formulas.h"
+#include "compounds/compound_access.h"
+#include "compounds/compound_record.h"
+#include "compounds/correlation_blocks.h"
+#include "compounds/structural_groups.h"
 #include "interface/error_list.h"
 #include "interface/fixed_text.h"
 #include "interface/machine_constants.h"
