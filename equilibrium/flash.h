@@ -5,8 +5,6 @@
 #include "equilibrium/linear_algebra.h"
 #include "models/phprop.h"
 
-#include "equilibrium/pending_reads.h"
-
 #include "equilibrium/engine_basics.h"
 #include "equilibrium/engine_state.h"
 #include "equilibrium/system_slots.h"

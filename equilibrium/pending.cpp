@@ -1,7 +1,7 @@
-// TEMPORARY stand-ins for routines of the compound table and the phase-definition table that the
-// engine calls and that are not in the tree yet. They answer as an empty table and an empty
-// phase table, so the library links and the engine's own checks can be exercised. Each goes
-// when the real routine arrives.
+// TEMPORARY stand-ins for routines of the phase-definition table and the phase evaluator that the
+// engine calls and that are not in the tree yet. They answer as an empty phase table, so the
+// library links and the engine's own checks can be exercised. Each goes when the real routine
+// arrives.
 #include "equilibrium/flash.h"
 
 namespace kelmar {
@@ -9,14 +9,6 @@ namespace kelmar {
 namespace {
 constexpr int kRoutineNotBuilt = 99999;
 }
-
-void NCOMPS(int& nc) { nc = 0; }
-
-void CMPCON(int, const int*, int, double*, ErrorList& err) { err.reset(); }
-
-void CMPSTR(int, const int*, int, char*, int, ErrorList& err) { err.reset(); }
-
-void CMPSTS(int, const int*, int*, ErrorList& err) { err.reset(); }
 
 void PHDLST(int& ndef, int*) { ndef = 0; }
 
