@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "equilibrium/flash.h"
+#include "tests/support/compound_fill.h"
 #include "tests/support/engine_problem.h"
 
 namespace kelmar {
@@ -182,6 +183,55 @@ TEST(SystemSlots, GetReturnsTheStoredCountsOrTheDefinedEntries) {
   std::array<int, 16> list{};
   PHDLST(ndef, list.data());
   EXPECT_EQ(nph_all, ndef);
+}
+
+TEST(SystemSlots, CompoundListCodes) {
+  for (int k = 0; k < 3; ++k) testing::add_compound("X", {{1, 10.0}});
+  struct Case {
+    std::vector<int> comps;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {{3, 3}, {20423}},
+      {{3, 3, 3}, {20423, 20423, 20423}},
+      {{0, 4}, {20422, 20422}},
+      {{1, 2, 3}, {}},
+      {{2, 5, 2}, {20422, 20423}},
+  };
+  for (const Case& c : cases) {
+    ErrorBuffer<8> err;
+    int slot = 1;
+    FLDDEF(static_cast<int>(c.comps.size()), c.comps.data(), 0, nullptr, slot, err);
+    EXPECT_EQ(codes_of(err), c.codes);
+    EXPECT_EQ(slot, 1);
+    const EquilibriumSystem& s = equilibrium_system(1);
+    EXPECT_FALSE(is_true(s.FREE));  // stored whatever was found
+    EXPECT_EQ(s.NCOMP, static_cast<int>(c.comps.size()));
+    EXPECT_EQ(s.COMPS[1], c.comps[1]);
+  }
+}
+
+TEST(SystemSlots, AllCompoundsMeansEveryDefinedSlotInOrder) {
+  for (int k = 0; k < 4; ++k) testing::add_compound("X", {{1, 10.0}});
+  int free_slot = 2;
+  CMPREL(free_slot);  // slot 2 free below the number of compounds
+  ErrorBuffer<4> err;
+  int slot = 0;
+  FLDDEF(-1, nullptr, 0, nullptr, slot, err);
+  EXPECT_EQ(err.count, 0);
+  std::array<int, 12> comps{};
+  std::array<int, 16> phases{};
+  int nc = 0, nph = -3;
+  FLDGET(slot, nc, comps.data(), nph, phases.data(), err);
+  EXPECT_EQ(err.count, 0);
+  ASSERT_EQ(nc, 3);
+  EXPECT_EQ(comps[0], 1);
+  EXPECT_EQ(comps[1], 3);
+  EXPECT_EQ(comps[2], 4);
+  EXPECT_EQ(nph, 0);
+  int nc0 = 0;
+  FLDGET(0, nc0, comps.data(), nph, phases.data(), err);
+  EXPECT_EQ(nc0, 3);
 }
 
 TEST(EngineStart, InitialisationFreesBothSlotsAndSetsTheDiagnosticUnit) {
