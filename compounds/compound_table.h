@@ -15,6 +15,7 @@
 #include "interface/fixed_text.h"
 #include "interface/machine_constants.h"
 #include "compounds/petroleum.h"
+#include "compounds/ideal_gas.h"
 
 namespace kelmar {
 

@@ -31,4 +31,9 @@ void SRCKIJ(int, int, const int*, bool, int, const int*, int, int&, ErrorList& e
   err.append(kRoutineNotBuilt);
 }
 
+void IGHSCP(int, const int*, double, bool, double*, double*, double*, ErrorList& err) {
+  err.reset();
+  err.append(kRoutineNotBuilt);
+}
+
 }  // namespace kelmar

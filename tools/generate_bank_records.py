@@ -17,6 +17,7 @@ Usage: generate_bank_records.py DATA_DIR [OUTPUT]
 """
 
 import csv
+import re
 import math
 import os
 import struct
@@ -135,16 +136,21 @@ def decimal_literal(text):
 # were prepared against; the generated comments use the record's own words instead.
 SOURCE_WORDING = [
     ("(single-point range of the spec)", "(single-point range of the block)"),
-    ("as the table of Part 2.103 fixes", "as the bank's block table fixes"),
     ("spec Tc", "the record's Tc"),
     ("the the record's", "the record's"),
 ]
 
 
+# A reference to the numbered table the block forms were taken from.
+BLOCK_TABLE_REFERENCE = re.compile(r"as the table of \w+ [0-9.]+ fixes")
+
+
 def source_note(text):
+    text = BLOCK_TABLE_REFERENCE.sub("as the bank's block table fixes", text)
     for old, new in SOURCE_WORDING:
         text = text.replace(old, new)
-    assert not any(old in text for old, _ in SOURCE_WORDING[:3]), text
+    assert not any(old in text for old, _ in SOURCE_WORDING[:2]), text
+    assert not BLOCK_TABLE_REFERENCE.search(text), text
     return text
 
 
