@@ -22,7 +22,6 @@ constexpr int kAsphalteneCode = 1002;
 constexpr int kLnPhiClass = 1;           // property class of the ln-phi model
 constexpr int kExtraPhaseClass = 7;      // a model for this class makes an extra phase
 constexpr int kIncipientSpec = -8;
-constexpr int kModelSlots = 20;          // a model slot outside 1..20 means "no model"
 
 constexpr int kAmbiguousSpecPhase = -20131;
 
@@ -98,7 +97,7 @@ int build_candidate_tables(bool full_setup, int nlist, const int* list, const Fl
 
     const int extra_model = models[kExtraPhaseClass - 1];
     if (full_setup && (spec1.code == kIncipientSpec || spec2.code == kIncipientSpec) &&
-        extra_model >= 1 && extra_model <= kModelSlots) {
+        extra_model >= 1 && extra_model <= kModelSlots) {  // outside 1..20: no model
       ++p.NPX;
       p.IPHL[CandidateLabel{nlist - p.NPX + 1}] = slot;
       continue;

@@ -30,15 +30,6 @@ int define_phase(int kind, int key, int model) {
   return slot;
 }
 
-// TEMPORARY: true once the model side's phase table accepts definitions.
-bool phase_table_in_tree() {
-  std::array<int, 8> models{};
-  int slot = 16;
-  ErrorBuffer<2> err;
-  PHDDEF(1, 0, models.data(), slot, err);
-  return err.count == 0 || err.at(1) != 99999;
-}
-
 // Three compounds: METHANE (1), WATER (2), PROPANE (3), loaded into the engine.
 void three_compounds() {
   add_compound("METHANE", {{1, 16.0}, {2, 190.6}, {3, 4.6e6}, {5, 0.011}, {23, 1.0}});
@@ -76,14 +67,8 @@ int at(const std::array<std::array<int, 16>, 16>& t, int g, int k) {
   return EquilibriumProblem::at(t, g, k);
 }
 
-class PhaseTables : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!phase_table_in_tree()) GTEST_SKIP() << "the phase table is not in the tree yet";
-  }
-};
 
-TEST_F(PhaseTables, ThePackagesPhasesWithWater) {
+TEST(PhaseTables, ThePackagesPhasesWithWater) {
   three_compounds();
   Package pk;
   pk.define();
@@ -120,7 +105,7 @@ TEST_F(PhaseTables, ThePackagesPhasesWithWater) {
   EXPECT_EQ(p.KEY[PhaseSlot{pk.liquid}], -2);
 }
 
-TEST_F(PhaseTables, CandidatesOutOfOrderStillPutTheVapourFirst) {
+TEST(PhaseTables, CandidatesOutOfOrderStillPutTheVapourFirst) {
   three_compounds();
   Package pk;
   pk.define();
@@ -137,7 +122,7 @@ TEST_F(PhaseTables, CandidatesOutOfOrderStillPutTheVapourFirst) {
   EXPECT_EQ(at(p.KEYPOS, 1, 2), -3);
 }
 
-TEST_F(PhaseTables, WaterAbsentDropsTheAqueousLiquid) {
+TEST(PhaseTables, WaterAbsentDropsTheAqueousLiquid) {
   three_compounds();
   Package pk;
   pk.define();
@@ -161,7 +146,7 @@ TEST_F(PhaseTables, WaterAbsentDropsTheAqueousLiquid) {
   EXPECT_EQ(p.GCNT[2], 2);
 }
 
-TEST_F(PhaseTables, WaterAsATraceLeavesTheLiquidUnkeyed) {
+TEST(PhaseTables, WaterAsATraceLeavesTheLiquidUnkeyed) {
   three_compounds();
   Package pk;
   pk.define();
@@ -175,7 +160,7 @@ TEST_F(PhaseTables, WaterAsATraceLeavesTheLiquidUnkeyed) {
   EXPECT_EQ(solver_settings().KEYED[ComponentPos{2}], 0);
 }
 
-TEST_F(PhaseTables, AVapourListedAfterTwoLiquidsEndsAsGroupOne) {
+TEST(PhaseTables, AVapourListedAfterTwoLiquidsEndsAsGroupOne) {
   three_compounds();
   const int l1 = define_phase(2, 0, -2);
   const int l2 = define_phase(2, 0, -3);
@@ -191,7 +176,7 @@ TEST_F(PhaseTables, AVapourListedAfterTwoLiquidsEndsAsGroupOne) {
   EXPECT_EQ(p.NMG, 2);
 }
 
-TEST_F(PhaseTables, TwoVapoursFail) {
+TEST(PhaseTables, TwoVapoursFail) {
   three_compounds();
   const int v1 = define_phase(1, 0, -1);
   const int v2 = define_phase(1, 0, -1);
@@ -202,7 +187,7 @@ TEST_F(PhaseTables, TwoVapoursFail) {
   EXPECT_EQ(ierr, 20176);
 }
 
-TEST_F(PhaseTables, KeyBeyondTheCompoundsFails) {
+TEST(PhaseTables, KeyBeyondTheCompoundsFails) {
   three_compounds();
   const int v = define_phase(1, 0, -1);
   int slot = 0;
@@ -216,7 +201,7 @@ TEST_F(PhaseTables, KeyBeyondTheCompoundsFails) {
   EXPECT_EQ(ierr, 20174);
 }
 
-TEST_F(PhaseTables, RebuildChecksItsList) {
+TEST(PhaseTables, RebuildChecksItsList) {
   three_compounds();
   const int v = define_phase(1, 0, -1);
   int ierr = 0;
@@ -230,7 +215,7 @@ TEST_F(PhaseTables, RebuildChecksItsList) {
   EXPECT_EQ(ierr, 20172);
 }
 
-TEST_F(PhaseTables, SetUpCodesOfThePhaseList) {
+TEST(PhaseTables, SetUpCodesOfThePhaseList) {
   three_compounds();
   Package pk;
   pk.define();
@@ -247,7 +232,7 @@ TEST_F(PhaseTables, SetUpCodesOfThePhaseList) {
   EXPECT_TRUE(set_up({1, 2}, {pk.vapour, pk.liquid}, {1, 1}, FlashSpec{-1, pk.aqueous, 0}).empty());
 }
 
-TEST_F(PhaseTables, SpecifiedPhaseWithoutKeyAmongSeveralLiquidsWarns) {
+TEST(PhaseTables, SpecifiedPhaseWithoutKeyAmongSeveralLiquidsWarns) {
   three_compounds();
   const int v = define_phase(1, 0, -1);
   const int l1 = define_phase(2, 0, -1);
@@ -258,7 +243,7 @@ TEST_F(PhaseTables, SpecifiedPhaseWithoutKeyAmongSeveralLiquidsWarns) {
   EXPECT_TRUE(set_up({1, 2}, {v, l1}, {1, 1}, FlashSpec{-5, l1, 0}).empty());  // a single liquid
 }
 
-TEST_F(PhaseTables, SpecialKeyCodesMapToTheSelectedComponents) {
+TEST(PhaseTables, SpecialKeyCodesMapToTheSelectedComponents) {
   three_compounds();
   const int v = define_phase(1, 0, -1);
   const int light = define_phase(2, 1000, -1);
@@ -275,7 +260,7 @@ TEST_F(PhaseTables, SpecialKeyCodesMapToTheSelectedComponents) {
   EXPECT_EQ(p.NKEYED, 2);
 }
 
-TEST_F(PhaseTables, SolidLikePhasesAfterTheFluidGroups) {
+TEST(PhaseTables, SolidLikePhasesAfterTheFluidGroups) {
   three_compounds();
   const int v = define_phase(1, 0, -1);
   const int solid = define_phase(4, 2, -5);
@@ -293,7 +278,7 @@ TEST_F(PhaseTables, SolidLikePhasesAfterTheFluidGroups) {
   EXPECT_EQ(solver_settings().KEYED[ComponentPos{2}], 0);  // only kinds 2 and 6 are keyed there
 }
 
-TEST_F(PhaseTables, OnlySolidLikeGroupsBehindTheVapour) {
+TEST(PhaseTables, OnlySolidLikeGroupsBehindTheVapour) {
   three_compounds();
   const int v = define_phase(1, 0, -1);
   const int s1 = define_phase(3, 0, -5);
@@ -305,7 +290,7 @@ TEST_F(PhaseTables, OnlySolidLikeGroupsBehindTheVapour) {
 
 // The most stable phase of the package's phases: with the vapour and the liquids on one model a
 // single evaluation decides, and the aqueous liquid is never evaluated on its own.
-TEST_F(PhaseTables, MostStablePhaseOfThePackageNeedsOneEvaluation) {
+TEST(PhaseTables, MostStablePhaseOfThePackageNeedsOneEvaluation) {
   three_compounds();
   Package pk;
   pk.define();
