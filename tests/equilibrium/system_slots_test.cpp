@@ -234,6 +234,63 @@ TEST(SystemSlots, AllCompoundsMeansEveryDefinedSlotInOrder) {
   EXPECT_EQ(nc0, 3);
 }
 
+// Three phase definitions without models (stored without checks).
+void three_phases() {
+  for (int kind : {1, 2, 2}) {
+    std::array<int, 8> models{};
+    int slot = 0;
+    ErrorBuffer<2> err;
+    PHDDEF(kind, 0, models.data(), slot, err);
+  }
+}
+
+TEST(SystemSlots, PhaseListCodes) {
+  three_phases();
+  struct Case {
+    std::vector<int> phases;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {{1, 1}, {20426}},
+      {{2, 2, 2}, {20426, 20426, 20426}},
+      {{1, 5}, {20425}},
+      {{0, 3}, {20425}},
+      {{3, 1, 2}, {}},
+      {{1, 2, 3, 1}, {20424}},  // more than defined: the entries are not examined
+  };
+  for (const Case& c : cases) {
+    ErrorBuffer<8> err;
+    int slot = 2;
+    FLDDEF(0, nullptr, static_cast<int>(c.phases.size()), c.phases.data(), slot, err);
+    EXPECT_EQ(codes_of(err), c.codes);
+    EXPECT_EQ(equilibrium_system(2).NPH, static_cast<int>(c.phases.size()));
+    EXPECT_EQ(equilibrium_system(2).PHASES[1], c.phases[1]);
+  }
+}
+
+TEST(SystemSlots, AllPhasesMeansEveryDefinedPhase) {
+  three_phases();
+  ErrorBuffer<4> err;
+  int slot = 0;
+  FLDDEF(0, nullptr, -1, nullptr, slot, err);
+  EXPECT_EQ(err.count, 0);
+  std::array<int, 12> comps{};
+  std::array<int, 16> phases{};
+  int nc = -3, nph = 0;
+  FLDGET(slot, nc, comps.data(), nph, phases.data(), err);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(nc, 0);
+  ASSERT_EQ(nph, 3);
+  EXPECT_EQ(phases[0], 1);
+  EXPECT_EQ(phases[2], 3);
+  const int listed[2] = {3, 1};
+  FLDDEF(0, nullptr, 2, listed, slot, err);  // the same slot, overwritten
+  FLDGET(slot, nc, comps.data(), nph, phases.data(), err);
+  ASSERT_EQ(nph, 2);
+  EXPECT_EQ(phases[0], 3);
+  EXPECT_EQ(phases[1], 1);
+}
+
 TEST(EngineStart, InitialisationFreesBothSlotsAndSetsTheDiagnosticUnit) {
   ErrorBuffer<10> err;
   reserve(0, err);
