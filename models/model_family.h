@@ -7,14 +7,11 @@
 #include <array>
 #include <cstdint>
 
+#include "compounds/cache_counters.h"
 #include "interface/error_list.h"
 
 namespace kelmar {
 
-// Counters that key every model cache: only raised, only compared for equality.
-using Counter = std::uint64_t;
-// A cache key that no counter value reaches, so the first comparison fails.
-inline constexpr Counter kNoKey = ~Counter{0};
 
 // Which values and derivatives of one property class are wanted: [value, d/dT, d/dP, d/dn].
 struct RequestMask {

@@ -45,21 +45,4 @@ int model_type_in_slot(int slot);
 // padded with zeros; all zeros for a free slot or one outside 1..20.
 void model_opts_of_slot(int slot, std::array<int, kModelOptions>& opts);
 
-// Scalar-parameter table: 10 slots with one parameter (item 1) each.
-// SPTINI: free every slot.
-void SPTINI();
-// SPTGET: value of item ITEM of slot SLOT (warning -14021 when it is missing).
-void SPTGET(int slot, int item, double& value, ErrorList& err);
-// SPTORG: origin flag of item ITEM of slot SLOT.
-void SPTORG(int slot, int item, int& origin, ErrorList& err);
-// SPTSET: store values; SLOT 0 asks for the lowest free slot. LOVER false keeps set values.
-void SPTSET(int& slot, bool lover, int nitem, const int* items, const double* values,
-            ErrorList& err);
-// SPTCLR: set items back to missing.
-void SPTCLR(int& slot, int nitem, const int* items, ErrorList& err);
-// SPTFLG: set origin flags.
-void SPTFLG(int& slot, int nitem, const int* items, const int* origins, ErrorList& err);
-// SPTREL: free one slot.
-void SPTREL(int slot, ErrorList& err);
-
 }  // namespace kelmar

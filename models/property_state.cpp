@@ -9,12 +9,6 @@ namespace kelmar {
 
 namespace {
 
-struct Counters {
-  Counter StateCounter = 0;
-  Counter CallCounter = 0;
-};
-
-constinit Counters counters{};
 constinit PropertyState state{};
 constinit IdealGasCache cache{};
 
@@ -32,11 +26,6 @@ void compute_ideal_gas(int nc, const int* list, double t, bool lcp, ErrorList& e
 namespace detail {
 constinit IdealGasFn ideal_gas_routine = &IGHSCP;
 }
-
-Counter state_counter() { return counters.StateCounter; }
-void raise_state_counter() { ++counters.StateCounter; }
-Counter call_counter() { return counters.CallCounter; }
-void raise_call_counter() { ++counters.CallCounter; }
 
 const PropertyState& property_state() { return state; }
 void set_ideal_gas_switch_key(int igsw) { state.IGSKEY = igsw; }

@@ -15,13 +15,7 @@
 
 namespace kelmar {
 
-// The StateCounter: raised whenever an input of a cached model result may have changed.
-Counter state_counter();
-void raise_state_counter();
-
-// The CallCounter: raised on entry to every PHPROP and VISDSP call.
-Counter call_counter();
-void raise_call_counter();
+// The StateCounter and CallCounter are in compounds/cache_counters.h.
 
 // The compound subset and temperature of the current evaluation.
 struct PropertyState {

@@ -19,12 +19,6 @@ struct ModelRegistry {
   int used = 0;                               // pool words in use
 };
 
-struct ScalarParameterSlot {
-  double value = 0.0;
-  int origin = 0;
-  int status = 0;  // 0 free, 4 defined
-};
-
 // One phase definition. Marking a slot free leaves its other fields as they were.
 struct PhaseSlot {
   int kind = 0;
@@ -36,7 +30,6 @@ struct PhaseSlot {
 extern constinit ModelRegistry model_registry;
 extern constinit std::array<PhaseSlot, kPhaseSlots> phase_table;
 extern constinit ModelConstants model_constants;
-extern constinit std::array<ScalarParameterSlot, 10> scalar_parameters;
 
 // The pool word at 1-based position P, or 0 outside the used part of the pool.
 inline int pool_word(int p) {

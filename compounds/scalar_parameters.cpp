@@ -3,36 +3,43 @@
 // the table; nothing else in the library reads or writes it.
 #include <algorithm>
 
-#include "models/phprop.h"
-#include "models/registry_state.h"
+#include "compounds/scalar_parameters.h"
+
+#include <array>
+
+#include "interface/machine_constants.h"
 
 namespace kelmar {
 
-namespace detail {
-constinit std::array<ScalarParameterSlot, 10> scalar_parameters{};
-}
-
 namespace {
+
+struct ScalarParameterSlot {
+  double value = 0.0;
+  int origin = 0;
+  int status = 0;  // 0 free, 4 defined
+};
+
+constinit std::array<ScalarParameterSlot, 10> scalar_parameters{};
 
 constexpr int kParameterSlots = 10;
 
 // Reading: ITEM other than 1 gives 14021; a slot outside 1..10 or free gives 14022.
-detail::ScalarParameterSlot* readable_slot(int slot, int item, ErrorList& err) {
+ScalarParameterSlot* readable_slot(int slot, int item, ErrorList& err) {
   err.reset();
   if (item != 1) {
     err.append(14021);
     return nullptr;
   }
-  if (slot < 1 || slot > kParameterSlots || detail::scalar_parameters[slot - 1].status == 0) {
+  if (slot < 1 || slot > kParameterSlots || scalar_parameters[slot - 1].status == 0) {
     err.append(14022);
     return nullptr;
   }
-  return &detail::scalar_parameters[slot - 1];
+  return &scalar_parameters[slot - 1];
 }
 
 // Writing: SLOT 0 takes the lowest free slot (none free: 14032), a slot outside 0..10 gives
 // 14031. A free slot is initialised (value missing, origin 0, status 4); WAS_FREE tells.
-detail::ScalarParameterSlot* writable_slot(int& slot, bool& was_free, ErrorList& err) {
+ScalarParameterSlot* writable_slot(int& slot, bool& was_free, ErrorList& err) {
   err.reset();
   if (slot < 0 || slot > kParameterSlots) {
     err.append(14031);
@@ -40,7 +47,7 @@ detail::ScalarParameterSlot* writable_slot(int& slot, bool& was_free, ErrorList&
   }
   if (slot == 0) {
     for (int s = 1; s <= kParameterSlots; ++s) {
-      if (detail::scalar_parameters[s - 1].status == 0) {
+      if (scalar_parameters[s - 1].status == 0) {
         slot = s;
         break;
       }
@@ -50,7 +57,7 @@ detail::ScalarParameterSlot* writable_slot(int& slot, bool& was_free, ErrorList&
       return nullptr;
     }
   }
-  detail::ScalarParameterSlot& p = detail::scalar_parameters[slot - 1];
+  ScalarParameterSlot& p = scalar_parameters[slot - 1];
   was_free = p.status == 0;
   if (was_free) {
     p.value = -machine().BIG;
@@ -63,25 +70,25 @@ detail::ScalarParameterSlot* writable_slot(int& slot, bool& was_free, ErrorList&
 }  // namespace
 
 void SPTINI() {
-  for (detail::ScalarParameterSlot& p : detail::scalar_parameters) p.status = 0;
+  for (ScalarParameterSlot& p : scalar_parameters) p.status = 0;
 }
 
 void SPTGET(int slot, int item, double& value, ErrorList& err) {
-  const detail::ScalarParameterSlot* p = readable_slot(slot, item, err);
+  const ScalarParameterSlot* p = readable_slot(slot, item, err);
   if (p == nullptr) return;
   value = p->value;
   if (is_missing(value)) err.append(-14021);
 }
 
 void SPTORG(int slot, int item, int& origin, ErrorList& err) {
-  const detail::ScalarParameterSlot* p = readable_slot(slot, item, err);
+  const ScalarParameterSlot* p = readable_slot(slot, item, err);
   if (p != nullptr) origin = p->origin;
 }
 
 void SPTSET(int& slot, bool lover, int nitem, const int* items, const double* values,
             ErrorList& err) {
   bool was_free = false;
-  detail::ScalarParameterSlot* p = writable_slot(slot, was_free, err);
+  ScalarParameterSlot* p = writable_slot(slot, was_free, err);
   if (p == nullptr) return;
   for (int j = 0; j < std::max(nitem, 0); ++j) {
     if (items[j] != 1) {
@@ -98,7 +105,7 @@ void SPTSET(int& slot, bool lover, int nitem, const int* items, const double* va
 
 void SPTCLR(int& slot, int nitem, const int* items, ErrorList& err) {
   bool was_free = false;
-  detail::ScalarParameterSlot* p = writable_slot(slot, was_free, err);
+  ScalarParameterSlot* p = writable_slot(slot, was_free, err);
   if (p == nullptr || was_free) return;
   for (int j = 0; j < std::max(nitem, 0); ++j) {
     if (items[j] != 1) {
@@ -112,7 +119,7 @@ void SPTCLR(int& slot, int nitem, const int* items, ErrorList& err) {
 
 void SPTFLG(int& slot, int nitem, const int* items, const int* origins, ErrorList& err) {
   bool was_free = false;
-  detail::ScalarParameterSlot* p = writable_slot(slot, was_free, err);
+  ScalarParameterSlot* p = writable_slot(slot, was_free, err);
   if (p == nullptr) return;
   for (int j = 0; j < std::max(nitem, 0); ++j) {
     if (items[j] != 1) {
@@ -129,7 +136,7 @@ void SPTREL(int slot, ErrorList& err) {
     err.append(14022);
     return;
   }
-  detail::scalar_parameters[slot - 1].status = 0;
+  scalar_parameters[slot - 1].status = 0;
 }
 
 }  // namespace kelmar
