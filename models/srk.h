@@ -60,7 +60,7 @@ void SRKKIJ(int iset, int lt, double t, int nc, const int* list);
 // sets of options 5 (above the diagonal), 6 (below) and 7 (the l_ij).
 void SRKKL3(int iset1, int iset2, int iset3, int lt, double t, int nc, const int* list);
 
-// ----- Mixing rules -------------------------------------------------------------------------------
+// ----- Mixing rules ------------------------------------------------------------------------------
 
 // SRKMR0: one-fluid rule, a_ij = (1 - k_ij) sqrt(a_i a_j).
 void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const double* x,
@@ -75,7 +75,7 @@ void SRKMR1(int iset, int lt, int ln, double t, double p, int nc, const int* lis
 void SRKGEM(int iset, int variant, int lt, int ln, double t, double p, int nc, const int* list,
             const double* x, ErrorList& err);
 
-// ----- Roots and translation ------------------------------------------------------------------------
+// ----- Roots and translation ---------------------------------------------------------------------
 
 // SRKROO: volume VROOT (and PROOT) of the requested state IREQ at T and P from the mixture
 // terms; IFOUND the state found (0 none), IAUX -1 above the pseudo-critical temperature.
@@ -94,7 +94,7 @@ void SRKCHG(Counter call_counter, Counter state_counter, int lt, int ln, int isl
 void SRKPHS(bool ltemp, int lt, int ln, const int* opts, int ireq, int& ifound, int& iaux,
             double t, double p, int nc, const int* list, const double* x, ErrorList& err);
 
-// ----- Evaluations -------------------------------------------------------------------------------------
+// ----- Evaluations -------------------------------------------------------------------------------
 
 // SRKVOL: volume of the prepared state with dV/dT, dV/dP, dV/dn.
 void SRKVOL(int nc, const int* list, const double* x, double t, double p, const DerivFlags& d,

@@ -25,6 +25,7 @@ constexpr double kInvLn2 = 1.442695040888964;
 constexpr double kLn2Squared = 0.48045301391820094;
 // Rule 1: the pure-compound q solves q^2 + (ln 2) alpha q - 17.25 = 0.
 constexpr double kRule1Constant = 17.25;
+constexpr double kRule1Twice = 34.5;
 
 // (q, L) of the excess-energy variants 1 to 5 (rules 2, 4, 5, 6, 7).
 struct ExcessVariant {
@@ -431,7 +432,7 @@ void SRKMR1(int iset, int lt, int ln, double t, double p, int nc, const int* lis
     if (!parameterised(i)) continue;
     st.GEX[i] = st.GEX[i] + n * d.BI[i] / std::fmax(mc.SMALL, bm) + lnbbar - 1.0;
     st.AMIX[i] = st.AMIX[0] * d.BI[i] / bm -
-                 kappa1 * bm * (kk * st.GEX[i] - 2.0 * kRule1Constant * n / qq);
+                 kappa1 * bm * (kk * st.GEX[i] - kRule1Twice * n / qq);
   }
   if (ln >= 2) {
     for (int k = 0; k < nc; ++k) {
@@ -444,10 +445,10 @@ void SRKMR1(int iset, int lt, int ln, double t, double p, int nc, const int* lis
         st.GEXN[pos] += ((d.BI[i] + d.BI[j]) - n * d.BI[i] * d.BI[j] / bm) / bm - 1.0 / n;
         const double qi = st.GEX[i], qj = st.GEX[j];
         st.AMIXTT[pos] =
-            kappa1 * (34.5 * (bm + n * (d.BI[i] + d.BI[j])) / qq +
-                      34.5 * bm * n * n * qi * qj / (qq * qq * qq) -
-                      34.5 * bm * n * (qi + qj) / (qq * qq) - kk * (d.BI[j] * qi + d.BI[i] * qj) -
-                      kk * bm * st.GEXN[pos]);
+            kappa1 * (kRule1Twice * (bm + n * (d.BI[i] + d.BI[j])) / qq +
+                      kRule1Twice * bm * n * n * qi * qj / (qq * qq * qq) -
+                      kRule1Twice * bm * n * (qi + qj) / (qq * qq) -
+                      kk * (d.BI[j] * qi + d.BI[i] * qj) - kk * bm * st.GEXN[pos]);
       }
     }
   }
@@ -459,13 +460,13 @@ void SRKMR1(int iset, int lt, int ln, double t, double p, int nc, const int* lis
       if (!parameterised(i)) continue;
       st.AMIXT[i] =
           st.AMIXT[0] * d.BI[i] / bm -
-          (r * bm * kInvLn2) * ((kk - 34.5 * n * n * t * qt / (qq * qq * qq)) * st.GEX[i] +
+          (r * bm * kInvLn2) * ((kk - kRule1Twice * n * n * t * qt / (qq * qq * qq)) * st.GEX[i] +
                                 kk * t * st.GEXT[i]) +
-          34.5 * n * bm * r * (1.0 - t * qt / qq) / qq * kInvLn2;
+          kRule1Twice * n * bm * r * (1.0 - t * qt / qq) / qq * kInvLn2;
     }
     if (lt >= 2) {
-      st.AMIXTT[0] = -(r * bm * kInvLn2) *
-                     (kk * t * st.GEXTT0 + 2.0 * kk * qt - 34.5 * n * n * t * qt * qt / (qq * qq * qq));
+      st.AMIXTT[0] = -(r * bm * kInvLn2) * (kk * t * st.GEXTT0 + 2.0 * kk * qt -
+                                            kRule1Twice * n * n * t * qt * qt / (qq * qq * qq));
     }
   }
 }

@@ -34,7 +34,9 @@ constexpr double kTwiceCriticalPacking = 0.5198420997897467;
 constexpr double kLiquidAsymptotePacking = 0.18194473492641133;
 
 // Real cube root as a real power, the sign carried separately.
-double real_cube_root(double w) { return w <= 0.0 ? -std::pow(-w, 1.0 / 3.0) : std::pow(w, 1.0 / 3.0); }
+double real_cube_root(double w) {
+  return w <= 0.0 ? -std::pow(-w, 1.0 / 3.0) : std::pow(w, 1.0 / 3.0);
+}
 
 // The quantities of one root solve.
 struct RootProblem {

@@ -97,7 +97,7 @@ TEST(SrkDefinition, RefusedDefinitionsTakeNoSlot) {
   EXPECT_EQ(testing::registry().used, 0);
 }
 
-// ----- The definition entries ------------------------------------------------------------------------
+// ----- The definition entries --------------------------------------------------------------------
 
 TEST(SrkDefinition, TypeThreeRewritesItsOptions) {
   load_compounds({kMethane});
@@ -349,7 +349,7 @@ TEST(SrkFittedAlpha, AFailedRefitFailsTheDefinition) {
   EXPECT_EQ(run_define(&SRKSET, {17, 3}).codes, std::vector<int>{kSrkAlphaSetupFailed});
 }
 
-// ----- Volume translation --------------------------------------------------------------------------
+// ----- Volume translation ------------------------------------------------------------------------
 
 TEST(SrkTranslationConstants, LiquidVolumeDifferenceAtTheFirstTemperature) {
   load_compounds({kPropane, kHydrogen, kHelium});

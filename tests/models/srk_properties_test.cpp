@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.01, 0.99}, 2, 2, 0}),
     [](const ::testing::TestParamInfo<DerivState>& info) { return std::to_string(info.index); });
 
-// ----- Special entries ----------------------------------------------------------------------------
+// ----- Special entries ---------------------------------------------------------------------------
 
 TEST(SrkProperties, AnIonGetsZerosInEveryEntry) {
   load_compounds({kMethane, BankCompound{300.0f, 5e6f, 0.1f, "IONIC", 3}, kPropane});

@@ -56,7 +56,7 @@ TEST(SrkCacheCheck, DecisionTable) {
   EXPECT_EQ(eos_mixture_state().LASTCALL, 7u);
 }
 
-// ----- SRKPHS -------------------------------------------------------------------------------------
+// ----- SRKPHS ------------------------------------------------------------------------------------
 
 class SrkPhaseState : public ::testing::Test {
  protected:
@@ -168,7 +168,7 @@ TEST_F(SrkPhaseState, TranslationMixesAfterTheRootWhateverWasFound) {
   EXPECT_DOUBLE_EQ(eos_mixture_state().CMIX, 0.4e-6 + 0.6 * 2e-6);
 }
 
-// ----- Behind PHPROP ------------------------------------------------------------------------------
+// ----- Behind PHPROP -----------------------------------------------------------------------------
 
 // The compounds in the compound table as the bank gives them, the model registry reset, the
 // package's model [3, 0, P] in slot 1 and phases 1 (kind 1) and 2 (kind 2) on it.
