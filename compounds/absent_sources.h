@@ -26,11 +26,11 @@ namespace kelmar {
 // Further arguments of the registry operations SRCOPA to SRCOPE (4, 3, 6, 6 and 8 of them).
 using SourceArguments = std::span<void* const>;
 
-inline constexpr int kSourceKind1Absent = 12950;   // kinds 1, 2, 18 (and 5, 19 from OP3 on)
-inline constexpr int kSourceKind3Absent = 13030;   // further operations of kinds 3, 4, 20
-inline constexpr int kSourceKindXAbsent = 13070;   // definition of kinds 11, 12, 16, 21
-inline constexpr int kSourceKindXNoTables = 13080; // binary parameters of kinds 11, 12, 16, 21
-inline constexpr int kSecondBankStatus = 9999;     // every read of the second bank
+inline constexpr int kSourceKind1Absent = 12950;    // kinds 1, 2, 18 (and 5, 19 from OP3 on)
+inline constexpr int kSourceKind3Absent = 13030;    // further operations of kinds 3, 4, 20
+inline constexpr int kSourceKindXAbsent = 13070;    // definition of kinds 11, 12, 16, 21
+inline constexpr int kSourceKindXNoTables = 13080;  // binary parameters of kinds 11, 12, 16, 21
+inline constexpr int kSecondBankStatus = 9999;      // every read of the second bank
 
 // Kinds 1, 2, 18.
 void SK1DEF(int* words, int ncode, const int* code, std::string_view par1, std::string_view par2,
@@ -71,14 +71,14 @@ void SK5OP2(int* words, SourceArguments further, ErrorList& err);
 // Kinds 11, 12, 16, 21 (binary-parameter sources).
 void SKXDEF(int* words, int ncode, const int* code, std::string_view par1, ErrorList& err);
 void SKXREL(int* words);
-void SKXKIJ(int* words, int n, const int* list, bool lover, int nopt, const int* options,
-            int isub, int tag, int& instance, ErrorList& err);
+void SKXKIJ(int* words, int n, const int* list, bool lover, int nopt, const int* options, int isub,
+            int tag, int& instance, ErrorList& err);
 
 // Kind 17, the second compound bank: the record reader and the name-table reader take the
 // arguments of BNKREC and BNKNAM and only set IERR to 9999.
-void BK2REC(int k, char* cas, int cas_len, char* name, int name_len, char* formula,
-            int formula_len, char* family, int family_len, char* group, int group_len,
-            CompoundRecord& rec, int& ierr);
+void BK2REC(int k, char* cas, int cas_len, char* name, int name_len, char* formula, int formula_len,
+            char* family, int family_len, char* group, int group_len, CompoundRecord& rec,
+            int& ierr);
 void BK2FND(int j, char* name, int name_len, int& k, int& ierr);
 
 // BNKP46: the four special parameters of a bank compound (items 46 to 49) by CAS number; this

@@ -7,6 +7,7 @@
 
 #include "compounds/absent_sources.h"
 #include "compounds/bank_records.h"
+#include "compounds/ideal_gas.h"
 #include "compounds/pending_source_deps.h"
 #include "compounds/structural_groups.h"
 #include "interface/machine_constants.h"
@@ -31,15 +32,15 @@ constexpr int kBankNoOperation = 13570;
 constexpr int kDuplicateName = -13431;
 constexpr int kDuplicateCas = -13432;
 
-constexpr double kReferenceTemperature = 298.15;          // K: ideal-gas H and S are 0 here
-constexpr double kSixtyFahrenheit = 288.7055555555555;    // K
+constexpr double kReferenceTemperature = 298.15;        // K: ideal-gas H and S are 0 here
+constexpr double kSixtyFahrenheit = 288.7055555555555;  // K
 // 1 / (density of water at 60 F in g/m3): specific gravity = rho (mol/m3) M (g/mol) / 999050.
 constexpr double kPerWaterAtSixtyF = 1.0009509033581905e-06;
 
 constexpr int kItemSpecificGravity = 38;
-constexpr int kItemSpecial = 46;       // 46..49
-constexpr int kItemAssociation = 50;   // 50..54
-constexpr int kItemPermittivity = 230; // 230..236
+constexpr int kItemSpecial = 46;        // 46..49
+constexpr int kItemAssociation = 50;    // 50..54
+constexpr int kItemPermittivity = 230;  // 230..236
 constexpr int kItemIdealGasForm = 208;
 
 constexpr int kKindOrdinary = 1;
@@ -67,7 +68,7 @@ void BNKCHK(const int* code, ErrorList& err) {
   if (kind != kBuiltInBankKind && kind != kSecondBankKind) err.append(kBankKindRefused);
 }
 
-void NAMNRM(std::string_view name, FixedText<kNameLength>& norm) {
+void NAMNRM(std::string_view name, FixedText<kBankNameLength>& norm) {
   if (case_shift == 0) case_shift = 'A' - 'a';
   norm.blank();
   std::size_t i = 0;
@@ -85,7 +86,8 @@ void NAMNRM(std::string_view name, FixedText<kNameLength>& norm) {
   }
 }
 
-bool NAMMAT(const FixedText<kNameLength>& bankname, int l, const FixedText<kNameLength>& norm) {
+bool NAMMAT(const FixedText<kBankNameLength>& bankname, int l,
+            const FixedText<kBankNameLength>& norm) {
   const int len = static_cast<int>(bankname.size());
   if (l > len) l = len;
   char lowest_significant_digit = '1';  // a leading zero of the bank name may be skipped
@@ -135,17 +137,17 @@ int BNKFND(const int* source, std::string_view name, ErrorList& err) {
   if (kind == kSecondBankKind) reader = &BK2FND;
   if (reader == nullptr) return 0;
 
-  FixedText<kNameLength> norm;
+  FixedText<kBankNameLength> norm;
   NAMNRM(name, norm);
   const int l = text_trimmed_length(norm.view());
   int entries = 0;
   int ierr = 0;
-  FixedText<kNameLength> entry;
-  reader(0, entry.data(), kNameLength, entries, ierr);
+  FixedText<kBankNameLength> entry;
+  reader(0, entry.data(), kBankNameLength, entries, ierr);
   if (ierr != 0) return 0;
   for (int j = 1; j <= entries; ++j) {
     int record = 0;
-    reader(j, entry.data(), kNameLength, record, ierr);
+    reader(j, entry.data(), kBankNameLength, record, ierr);
     if (ierr != 0) return 0;
     if (NAMMAT(entry, l, norm)) return record;
   }
@@ -197,12 +199,12 @@ void BNKLOD(const int* source, int k, int n, const int* list, int& slot, ErrorLi
   s.record.items.fill(kMissing);
 
   FixedText<12> cas;
-  FixedText<kNameLength> name;
+  FixedText<kBankNameLength> name;
   FixedText<kGroupCodeLength> group;
   int ierr = kBankBadRecord;
   if (kind == kBuiltInBankKind || kind == kSecondBankKind) {
     auto reader = kind == kBuiltInBankKind ? &BNKREC : &BK2REC;
-    reader(k, cas.data(), 12, name.data(), kNameLength, s.formula.data(),
+    reader(k, cas.data(), 12, name.data(), kBankNameLength, s.formula.data(),
            static_cast<int>(s.formula.size()), s.family.data(), static_cast<int>(s.family.size()),
            group.data(), kGroupCodeLength, s.record, ierr);
   }
@@ -239,7 +241,8 @@ void BNKLOD(const int* source, int k, int n, const int* list, int& slot, ErrorLi
 
   std::array<double, 4> special{};
   BNKP46(cas.view(), special);
-  for (int m = 0; m < 4; ++m) put(s, kItemSpecial + m, special[static_cast<std::size_t>(m)], kOriginDerived);
+  for (int m = 0; m < 4; ++m)
+    put(s, kItemSpecial + m, special[static_cast<std::size_t>(m)], kOriginDerived);
   std::array<double, 5> association{};
   ASSPAR(cas.view(), association);
   for (int m = 0; m < 5; ++m)

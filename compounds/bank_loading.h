@@ -24,7 +24,7 @@ namespace kelmar {
 
 inline constexpr int kBuiltInBankKind = 10;
 inline constexpr int kSecondBankKind = 17;
-inline constexpr int kNameLength = 72;
+inline constexpr int kBankNameLength = 72;
 
 // BNKCHK: accept a bank source of kind CODE[0] 10 or 17 (else 13541).
 void BNKCHK(const int* code, ErrorList& err);
@@ -51,10 +51,11 @@ void CMPDUP(int n, const int* list, int slot, std::string_view cas, std::string_
 void BNKNAM(int j, char* name, int name_len, int& k, int& ierr);
 
 // NAMNRM: the normalised 72-character form of NAME.
-void NAMNRM(std::string_view name, FixedText<kNameLength>& norm);
+void NAMNRM(std::string_view name, FixedText<kBankNameLength>& norm);
 
 // NAMMAT: true when the first L characters of NORM denote BANKNAME.
-bool NAMMAT(const FixedText<kNameLength>& bankname, int l, const FixedText<kNameLength>& norm);
+bool NAMMAT(const FixedText<kBankNameLength>& bankname, int l,
+            const FixedText<kBankNameLength>& norm);
 
 // BNKNOP: every further registry operation on a bank source reports 13570.
 void BNKNOP(const int* source, SourceArguments further, ErrorList& err);

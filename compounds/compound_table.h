@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "compounds/bank_records.h"
+#include "compounds/cache_counters.h"
 #include "compounds/chemical_formulas.h"
 #include "compounds/compound_access.h"
 #include "compounds/compound_record.h"
@@ -20,6 +21,8 @@
 #include "interface/fixed_text.h"
 #include "interface/machine_constants.h"
 #include "compounds/petroleum.h"
+#include "compounds/scalar_parameters.h"
+#include "compounds/ideal_gas.h"
 
 namespace kelmar {
 

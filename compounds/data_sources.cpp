@@ -40,10 +40,10 @@ enum class Server { None, Absent1, Absent3, Absent5, AbsentX, KijDefaults, Bank,
 
 // How a kind treats the caller's parameter texts.
 enum class Parameters {
-  Any,       // kind 0: nothing is defined anyway
-  None,      // no parameter may be given
+  Any,         // kind 0: nothing is defined anyway
+  None,        // no parameter may be given
   AtLeastOne,  // at least one must be given; the first `handed` are passed to the entry
-  NotRead,   // whatever is given is ignored
+  NotRead,     // whatever is given is ignored
 };
 
 struct KindInfo {
@@ -115,21 +115,28 @@ bool dispatch_further(int p, int op, SourceArguments further, ErrorList& err) {
   constexpr Entry k3[5] = {SK3OP1, SK3OP2, SK3OP3, SK3OP4, SK3OP5};
   constexpr Entry k5[5] = {SK5OP1, SK5OP2, SK1OP3, SK1OP4, SK1OP5};
   switch (kind_info(kind).server) {
-    case Server::Absent1: k1[op - 1](w, further, err); return true;
-    case Server::Absent3: k3[op - 1](w, further, err); return true;
-    case Server::Absent5: k5[op - 1](w, further, err); return true;
+    case Server::Absent1:
+      k1[op - 1](w, further, err);
+      return true;
+    case Server::Absent3:
+      k3[op - 1](w, further, err);
+      return true;
+    case Server::Absent5:
+      k5[op - 1](w, further, err);
+      return true;
     case Server::Bank: {
       const int source[1] = {kind};
       BNKNOP(source, further, err);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
 // The common frame of SRCOPA to SRCOPE.
-void further_operation(int handle, int op, int bad_handle, int not_served,
-                       SourceArguments further, ErrorList& err) {
+void further_operation(int handle, int op, int bad_handle, int not_served, SourceArguments further,
+                       ErrorList& err) {
   err.reset();
   const int p = entry_position(handle);
   if (p == 0) {
@@ -186,12 +193,23 @@ void SRCDEF(int ncode, const int* code, int npar, const char* par, int par_len, 
   const std::string_view t2 = info.handed >= 2 ? parameter_text(npar, par, par_len, 2) : t1;
   const std::string_view t3 = info.handed >= 3 ? parameter_text(npar, par, par_len, 3) : t1;
   switch (info.server) {
-    case Server::Absent1: SK1DEF(future, ncode, code, t1, t2, err); break;
-    case Server::Absent3: SK3DEF(future, ncode, code, t1, t2, t3, err); break;
-    case Server::Absent5: SK5DEF(future, ncode, code, t1, t2, err); break;
-    case Server::AbsentX: SKXDEF(future, ncode, code, t1, err); break;
-    case Server::Bank: BNKCHK(code, err); break;
-    default: break;
+    case Server::Absent1:
+      SK1DEF(future, ncode, code, t1, t2, err);
+      break;
+    case Server::Absent3:
+      SK3DEF(future, ncode, code, t1, t2, t3, err);
+      break;
+    case Server::Absent5:
+      SK5DEF(future, ncode, code, t1, t2, err);
+      break;
+    case Server::AbsentX:
+      SKXDEF(future, ncode, code, t1, err);
+      break;
+    case Server::Bank:
+      BNKCHK(code, err);
+      break;
+    default:
+      break;
   }
   if (ERRFAT(err)) {
     handle = 0;
@@ -215,11 +233,20 @@ void SRCREL(int& handle) {
   }
   DataSourceRegistry& r = registry();
   switch (kind_info(kind_at(p)).server) {
-    case Server::Absent1: SK1REL(words_at(p)); break;
-    case Server::Absent3: SK3REL(words_at(p)); break;
-    case Server::Absent5: SK5REL(words_at(p)); break;
-    case Server::AbsentX: SKXREL(words_at(p)); break;
-    default: break;
+    case Server::Absent1:
+      SK1REL(words_at(p));
+      break;
+    case Server::Absent3:
+      SK3REL(words_at(p));
+      break;
+    case Server::Absent5:
+      SK5REL(words_at(p));
+      break;
+    case Server::AbsentX:
+      SKXREL(words_at(p));
+      break;
+    default:
+      break;
   }
   const int len = word(p - 2) + 3;
   r.handle[static_cast<std::size_t>(handle - 1)] = 0;
@@ -275,15 +302,23 @@ void SRCADD(int handle, std::string_view name, char* cas, int cas_len, int n, co
   }
   const int kind = kind_at(p);
   switch (kind_info(kind).server) {
-    case Server::Absent1: SK1ADD(words_at(p), name, cas, cas_len, n, list, slot, err); break;
-    case Server::Absent3: SK3ADD(words_at(p), name, cas, cas_len, n, list, slot, err); break;
-    case Server::Absent5: SK5ADD(words_at(p), name, cas, cas_len, n, list, slot, err); break;
+    case Server::Absent1:
+      SK1ADD(words_at(p), name, cas, cas_len, n, list, slot, err);
+      break;
+    case Server::Absent3:
+      SK3ADD(words_at(p), name, cas, cas_len, n, list, slot, err);
+      break;
+    case Server::Absent5:
+      SK5ADD(words_at(p), name, cas, cas_len, n, list, slot, err);
+      break;
     case Server::Bank: {
       const int source[1] = {kind};
       BNKADD(source, name, cas, cas_len, n, list, slot, err);
       break;
     }
-    default: err.append(kAddNotServed); return;
+    default:
+      err.append(kAddNotServed);
+      return;
   }
   // A lone duplicate-CAS warning is accepted; with a fatal code beside it the add failed.
   if (err.count != 0 && (ERRFAT(err) || !ERRHAS(err, kDuplicateCas))) err.append(kAddFailed);
@@ -298,14 +333,19 @@ int SRCFND(int handle, std::string_view name, ErrorList& err) {
   }
   const int kind = kind_at(p);
   switch (kind_info(kind).server) {
-    case Server::Absent1: return SK1FND(words_at(p), name, err);
-    case Server::Absent3: return SK3FND(words_at(p), name, err);
-    case Server::Absent5: return SK5FND(words_at(p), name, err);
+    case Server::Absent1:
+      return SK1FND(words_at(p), name, err);
+    case Server::Absent3:
+      return SK3FND(words_at(p), name, err);
+    case Server::Absent5:
+      return SK5FND(words_at(p), name, err);
     case Server::Bank: {
       const int source[1] = {kind};
       return BNKFND(source, name, err);
     }
-    default: err.append(kFindNotServed); return 0;
+    default:
+      err.append(kFindNotServed);
+      return 0;
   }
 }
 

@@ -80,10 +80,8 @@ void SRCKJ2(int handle, int n, const int* list, bool lover, int nopt, const int*
 // The five further operations; their further arguments go unread to the kind's entry.
 void SRCOPA(int handle, void* a1, void* a2, void* a3, void* a4, ErrorList& err);
 void SRCOPB(int handle, void* a1, void* a2, void* a3, ErrorList& err);
-void SRCOPC(int handle, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
-            ErrorList& err);
-void SRCOPD(int handle, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6,
-            ErrorList& err);
+void SRCOPC(int handle, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, ErrorList& err);
+void SRCOPD(int handle, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, ErrorList& err);
 void SRCOPE(int handle, void* a1, void* a2, void* a3, void* a4, void* a5, void* a6, void* a7,
             void* a8, ErrorList& err);
 

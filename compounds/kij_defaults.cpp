@@ -48,28 +48,39 @@ struct ClassByCas {
   int cls;
 };
 // Tested in this order: classes 2 to 14, then (by kind) 15, then 16 to 21.
-constexpr std::array<ClassByCas, 13> kSpecificByCas = {{
-    {"000074-82-8"sv, 2},  {"000124-38-9"sv, 3},  {"007727-37-9"sv, 4},  {"007783-06-4"sv, 5},
-    {"007732-18-5"sv, 6},  {"000067-56-1"sv, 7},  {"000107-21-1"sv, 8},  {"000111-46-6"sv, 9},
-    {"000112-27-6"sv, 10}, {"000064-17-5"sv, 11}, {"000067-63-0"sv, 12}, {"000057-55-6"sv, 13},
-    {"000056-81-5"sv, 14}}};
-constexpr std::array<ClassByCas, 6> kLightHydrocarbonByCas = {{
-    {"000074-84-0"sv, 16}, {"000074-98-6"sv, 17}, {"000075-28-5"sv, 18},
-    {"000106-97-8"sv, 19}, {"000078-78-4"sv, 20}, {"000109-66-0"sv, 21}}};
+constexpr std::array<ClassByCas, 13> kSpecificByCas = {{{"000074-82-8"sv, 2},
+                                                        {"000124-38-9"sv, 3},
+                                                        {"007727-37-9"sv, 4},
+                                                        {"007783-06-4"sv, 5},
+                                                        {"007732-18-5"sv, 6},
+                                                        {"000067-56-1"sv, 7},
+                                                        {"000107-21-1"sv, 8},
+                                                        {"000111-46-6"sv, 9},
+                                                        {"000112-27-6"sv, 10},
+                                                        {"000064-17-5"sv, 11},
+                                                        {"000067-63-0"sv, 12},
+                                                        {"000057-55-6"sv, 13},
+                                                        {"000056-81-5"sv, 14}}};
+constexpr std::array<ClassByCas, 6> kLightHydrocarbonByCas = {{{"000074-84-0"sv, 16},
+                                                               {"000074-98-6"sv, 17},
+                                                               {"000075-28-5"sv, 18},
+                                                               {"000106-97-8"sv, 19},
+                                                               {"000078-78-4"sv, 20},
+                                                               {"000109-66-0"sv, 21}}};
 
 // Constants of the specific compounds that the hydrocarbon correlation uses in their place.
 struct BuiltInConstants {
   int cls;
   float m, tc, vc, omega;  // g/mol, K, m3/mol, -
 };
-constexpr std::array<BuiltInConstants, 7> kBuiltIn = {{
-    {2, 16.04f, 190.55f, 9.92e-05f, 0.0104f},   // methane
-    {16, 30.07f, 305.33f, 1.483e-4f, 0.0991f},  // ethane
-    {17, 44.1f, 369.85f, 2.03e-4f, 0.152f},     // propane
-    {18, 58.12f, 407.85f, 2.63e-4f, 0.1844f},   // isobutane
-    {19, 58.12f, 425.25f, 2.55e-4f, 0.1985f},   // n-butane
-    {20, 72.15f, 460.45f, 3.06e-4f, 0.227f},    // isopentane
-    {21, 72.15f, 469.8f, 3.04e-4f, 0.2513f}}};  // n-pentane
+constexpr std::array<BuiltInConstants, 7> kBuiltIn = {
+    {{2, 16.04f, 190.55f, 9.92e-05f, 0.0104f},   // methane
+     {16, 30.07f, 305.33f, 1.483e-4f, 0.0991f},  // ethane
+     {17, 44.1f, 369.85f, 2.03e-4f, 0.152f},     // propane
+     {18, 58.12f, 407.85f, 2.63e-4f, 0.1844f},   // isobutane
+     {19, 58.12f, 425.25f, 2.55e-4f, 0.1985f},   // n-butane
+     {20, 72.15f, 460.45f, 3.06e-4f, 0.227f},    // isopentane
+     {21, 72.15f, 469.8f, 3.04e-4f, 0.2513f}}};  // n-pentane
 
 // ---------------------------------------------------------------------------------------------
 // The class-pair table: 253 rows (class pairs A > B of classes 2 to 24) by 8 parameter sets.
@@ -88,19 +99,43 @@ struct TableEntry {
   int set;
   float value;
 };
-constexpr std::array<TableEntry, 33> kRecommended = {{
-    {1, 1, 0.093f},        {7, 1, 0.55f},        {8, 1, 0.1f},        {11, 1, 0.55f},
-    {12, 1, 0.1f},         {15, 1, -0.126f},     {92, 1, 1.54511e-2f}, {93, 1, 0.11337f},
-    {96, 1, 0.52026f},     {97, 1, 0.52026f},    {106, 1, 2.03843e-2f}, {107, 1, 0.11203f},
-    {110, 1, 0.51493f},    {111, 1, 0.51493f},   {120, 1, 1e-20f},    {137, 1, 2.47469e-2f},
-    {138, 1, 0.11075f},    {141, 1, 0.51212f},   {142, 1, 0.51212f},  {151, 1, 0.024297f},
-    {152, 1, 1e-20f},
-    // water, methane in sets 2 to 5 and 8
-    {7, 2, 0.5f}, {7, 3, 1.2785f}, {7, 4, 0.1229f}, {7, 5, 0.050954f}, {7, 8, 0.77f},
-    // methanol, water in sets 2 to 5 and 8
-    {15, 2, -0.126f}, {15, 3, 0.296615f}, {15, 4, 0.219979f}, {15, 5, 0.028197f}, {15, 8, 1.0f},
-    // carbon dioxide, methane and ethane, methane in set 8
-    {1, 8, 0.9874f}, {92, 8, 1.0544f}}};
+constexpr std::array<TableEntry, 33> kRecommended = {
+    {{1, 1, 0.093f},
+     {7, 1, 0.55f},
+     {8, 1, 0.1f},
+     {11, 1, 0.55f},
+     {12, 1, 0.1f},
+     {15, 1, -0.126f},
+     {92, 1, 1.54511e-2f},
+     {93, 1, 0.11337f},
+     {96, 1, 0.52026f},
+     {97, 1, 0.52026f},
+     {106, 1, 2.03843e-2f},
+     {107, 1, 0.11203f},
+     {110, 1, 0.51493f},
+     {111, 1, 0.51493f},
+     {120, 1, 1e-20f},
+     {137, 1, 2.47469e-2f},
+     {138, 1, 0.11075f},
+     {141, 1, 0.51212f},
+     {142, 1, 0.51212f},
+     {151, 1, 0.024297f},
+     {152, 1, 1e-20f},
+     // water, methane in sets 2 to 5 and 8
+     {7, 2, 0.5f},
+     {7, 3, 1.2785f},
+     {7, 4, 0.1229f},
+     {7, 5, 0.050954f},
+     {7, 8, 0.77f},
+     // methanol, water in sets 2 to 5 and 8
+     {15, 2, -0.126f},
+     {15, 3, 0.296615f},
+     {15, 4, 0.219979f},
+     {15, 5, 0.028197f},
+     {15, 8, 1.0f},
+     // carbon dioxide, methane and ethane, methane in set 8
+     {1, 8, 0.9874f},
+     {92, 8, 1.0544f}}};
 
 constexpr int kLastAssignedRow = 190;
 
@@ -111,7 +146,8 @@ constexpr ClassPairTable build_class_pair_table() {
   ClassPairTable t{};
   for (int row = 1; row <= kLastAssignedRow; ++row)
     for (int set = 1; set <= kKijParameterSets; ++set)
-      if (set != 6 && set != 7) t[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(set - 1)] = kSetZero;
+      if (set != 6 && set != 7)
+        t[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(set - 1)] = kSetZero;
   for (const TableEntry& e : kRecommended)
     t[static_cast<std::size_t>(e.row - 1)][static_cast<std::size_t>(e.set - 1)] = e.value;
   return t;
@@ -119,7 +155,8 @@ constexpr ClassPairTable build_class_pair_table() {
 
 constexpr LinearTable build_linear_table() {
   LinearTable t{};
-  for (int row : {8, 15, 20, 21, 26, 33, 83, 84}) t[static_cast<std::size_t>(row - 1)] = {kSetZero, kSetZero};
+  for (int row : {8, 15, 20, 21, 26, 33, 83, 84})
+    t[static_cast<std::size_t>(row - 1)] = {kSetZero, kSetZero};
   t[14] = {-6.59808e-3f, 4.37244e-3f};  // row 15, methanol with water
   return t;
 }
@@ -142,27 +179,27 @@ constexpr std::span<const KijOverride> kLinearOverrides{};
 struct LeadingPair {
   float c, d;
 };
-constexpr std::array<std::array<LeadingPair, 3>, 20> kFamily4Set6 = {{
-    {{{-0.57209f, 9.7469e-4f}, {-0.17928f, 5.5873e-4f}, {-0.28828f, 1.5176e-3f}}},     // 2
-    {{{-0.6512f, 1.4048e-3f}, {0.082507f, -3.5929e-4f}, {5.6678e-3f, 2.4733e-4f}}},    // 3
-    {{{-1.2039f, 1.8957e-3f}, {-0.25897f, 6.1397e-4f}, {0.28928f, 0.0f}}},             // 4
-    {{{0.23417f, -1.2123e-3f}, {0.2175f, -9.3095e-4f}, {0.10482f, -3.2453e-4f}}},      // 5
-    {{{1e-20f, 0.0f}, {-0.28404f, 3.2313e-4f}, {-0.28404f, 3.2313e-4f}}},              // 6
-    {{{-0.28404f, 3.2313e-4f}, {1e-20f, 0.0f}, {-0.031132f, 1.0915e-3f}}},             // 7
-    {{{-7.71693e-2f, -3.29389e-4f}, {-0.31132f, 1.0915e-3f}, {1e-20f, 0.0f}}},         // 8
-    {{{-0.11f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                                // 9
-    {{{-0.24f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                                // 10
-    {{{-0.17f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                                // 11
-    {{{-0.24f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                                // 12
-    {{{-0.11f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                                // 13
-    {{{-0.38f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                                // 14
-    {{{1e-20f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                                // 15
-    {{{-0.42724f, 8.3025e-4f}, {-0.15856f, 5.1728e-4f}, {-0.11557f, 8.1137e-4f}}},     // 16
-    {{{-0.51176f, 9.8341e-4f}, {-0.13878f, 4.85e-4f}, {-0.086761f, 6.2788e-4f}}},      // 17
-    {{{-0.32369f, 2.261e-4f}, {-0.13539f, 4.068e-4f}, {-0.04188f, 4.1968e-4f}}},       // 18
-    {{{-0.28535f, 2.261e-4f}, {-5.836e-3f, 1.63e-5f}, {-0.04188f, 4.1968e-4f}}},       // 19
-    {{{-0.20223f, 0.0f}, {-4.6735e-3f, 0.0f}, {-0.035505f, 3.3807e-4f}}},              // 20
-    {{{-0.16389f, 0.0f}, {-0.12005f, 4.19e-4f}, {-0.035505f, 3.3807e-4f}}}}};          // 21
+constexpr std::array<std::array<LeadingPair, 3>, 20> kFamily4Set6 = {
+    {{{{-0.57209f, 9.7469e-4f}, {-0.17928f, 5.5873e-4f}, {-0.28828f, 1.5176e-3f}}},   // 2
+     {{{-0.6512f, 1.4048e-3f}, {0.082507f, -3.5929e-4f}, {5.6678e-3f, 2.4733e-4f}}},  // 3
+     {{{-1.2039f, 1.8957e-3f}, {-0.25897f, 6.1397e-4f}, {0.28928f, 0.0f}}},           // 4
+     {{{0.23417f, -1.2123e-3f}, {0.2175f, -9.3095e-4f}, {0.10482f, -3.2453e-4f}}},    // 5
+     {{{1e-20f, 0.0f}, {-0.28404f, 3.2313e-4f}, {-0.28404f, 3.2313e-4f}}},            // 6
+     {{{-0.28404f, 3.2313e-4f}, {1e-20f, 0.0f}, {-0.031132f, 1.0915e-3f}}},           // 7
+     {{{-7.71693e-2f, -3.29389e-4f}, {-0.31132f, 1.0915e-3f}, {1e-20f, 0.0f}}},       // 8
+     {{{-0.11f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                              // 9
+     {{{-0.24f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                              // 10
+     {{{-0.17f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                              // 11
+     {{{-0.24f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                              // 12
+     {{{-0.11f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                              // 13
+     {{{-0.38f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                              // 14
+     {{{1e-20f, 0.0f}, {1e-20f, 0.0f}, {1e-20f, 0.0f}}},                              // 15
+     {{{-0.42724f, 8.3025e-4f}, {-0.15856f, 5.1728e-4f}, {-0.11557f, 8.1137e-4f}}},   // 16
+     {{{-0.51176f, 9.8341e-4f}, {-0.13878f, 4.85e-4f}, {-0.086761f, 6.2788e-4f}}},    // 17
+     {{{-0.32369f, 2.261e-4f}, {-0.13539f, 4.068e-4f}, {-0.04188f, 4.1968e-4f}}},     // 18
+     {{{-0.28535f, 2.261e-4f}, {-5.836e-3f, 1.63e-5f}, {-0.04188f, 4.1968e-4f}}},     // 19
+     {{{-0.20223f, 0.0f}, {-4.6735e-3f, 0.0f}, {-0.035505f, 3.3807e-4f}}},            // 20
+     {{{-0.16389f, 0.0f}, {-0.12005f, 4.19e-4f}, {-0.035505f, 3.3807e-4f}}}}};        // 21
 
 // Family 4, set 7: constant, linear and quadratic coefficients in T.
 constexpr std::array<float, 3> kWaterMethanolSet7 = {2.9569f, -11139.0f, -4.2664f};
@@ -282,17 +319,15 @@ bool polar_set_value(int family, int set, int cls, float omega, float& value) {
       constexpr float other1[3][3] = {{-38.3256f, 21.1037f, -2.5489f},
                                       {29.2665f, -18.4451f, 3.04703f},
                                       {-1.09106f, -0.577901f, 0.184852f}};
-      constexpr float other2[3][3] = {{-4.478f, 0.3759f, 0.5422f},
-                                      {0.5443f, -0.02305f, 0.1322f},
-                                      {-0.135f, -0.1531f, 0.3275f}};
+      constexpr float other2[3][3] = {
+          {-4.478f, 0.3759f, 0.5422f}, {0.5443f, -0.02305f, 0.1322f}, {-0.135f, -0.1531f, 0.3275f}};
       const float(&c)[3] = !second ? first[s] : (family1_second ? other1[s] : other2[s]);
       value = c[0] * xx + c[1] * x + c[2];
       return true;
     }
     case 10: {
-      constexpr float first[3][2] = {{-1.6945f, 0.238403f},
-                                     {-0.972622f, 1.15849f},
-                                     {-3.6642e-3f, 5.68983e-3f}};
+      constexpr float first[3][2] = {
+          {-1.6945f, 0.238403f}, {-0.972622f, 1.15849f}, {-3.6642e-3f, 5.68983e-3f}};
       constexpr float other[3][3] = {{1.3972f, -2.11832f, 1.15789f},
                                      {6.38074f, -6.52844f, 1.66548f},
                                      {1.00742f, -0.91565f, 0.357545f}};
@@ -304,12 +339,10 @@ bool polar_set_value(int family, int set, int cls, float omega, float& value) {
       return true;
     }
     case 9: {
-      constexpr float first[3][2] = {{-4.90122f, 0.844636f},
-                                     {-3.50632f, 1.83177f},
-                                     {-0.113758f, 3.72091e-2f}};
-      constexpr float other[3][2] = {{1.45858f, -5.89368e-3f},
-                                     {2.57862f, -0.83034f},
-                                     {1.19842f, -0.289902f}};
+      constexpr float first[3][2] = {
+          {-4.90122f, 0.844636f}, {-3.50632f, 1.83177f}, {-0.113758f, 3.72091e-2f}};
+      constexpr float other[3][2] = {
+          {1.45858f, -5.89368e-3f}, {2.57862f, -0.83034f}, {1.19842f, -0.289902f}};
       const float(&c)[2] = second ? other[s] : first[s];
       value = c[0] * x + c[1];
       return true;
@@ -326,8 +359,8 @@ void apply_kij_overrides(std::span<const KijOverride> list, int row, int set, fl
     if (e.row == row && e.set == set) value = e.value;
 }
 
-void KIJHC(int family, int set, bool lover, float m1, float tc1, float vc1, float omega1,
-           float m2, float tc2, float vc2, float omega2, int& count, int status, float& value) {
+void KIJHC(int family, int set, bool lover, float m1, float tc1, float vc1, float omega1, float m2,
+           float tc2, float vc2, float omega2, int& count, int status, float& value) {
   if (!may_write(lover, status)) return;
   const MachineConstants& mc = machine();
   switch (set) {
@@ -344,8 +377,8 @@ void KIJHC(int family, int set, bool lover, float m1, float tc1, float vc1, floa
         } else {
           const float d = std::max(mc.SQRSM4, std::fabs(mmin - 86.18f));
           const float arg = std::clamp(-9.268e-3f * mmax, -mc.EXPMX4, mc.EXPMX4);
-          value = std::max(kSetZero,
-                           1.804e-05f * mmax - 0.05073f * std::exp(arg) - 3.9353f / (d * d) + 0.0541f);
+          value = std::max(
+              kSetZero, 1.804e-05f * mmax - 0.05073f * std::exp(arg) - 3.9353f / (d * d) + 0.0541f);
         }
       } else if (family == 1) {
         if (mmin >= 18.0f) {
@@ -407,8 +440,7 @@ void KIJXHC(int family, int set, bool lover, int cls, int subtype, float m, floa
           const float r = omega < 0.223f ? 2.856532e-2f / std::max(small, tcvc) : 35.007484f * tcvc;
           v = 0.01685f * r + 2.778e-4f * r * r + 0.90571f;
         } else if (cls == 4) {
-          const float r =
-              omega < 0.0372f ? 0.011290156f / std::max(small, tcvc) : 88.57273f * tcvc;
+          const float r = omega < 0.0372f ? 0.011290156f / std::max(small, tcvc) : 88.57273f * tcvc;
           v = 0.04091f * r - 4.869e-4f * r * r + 0.9153f;
         } else if (m < 72.15f) {
           const float r = omega < 0.081f ? 0.036797523f / std::max(small, tcvc) : 27.175741f * tcvc;
@@ -512,8 +544,8 @@ void KIJXX(int family, int set, bool lover, int classa, int classb, int& count, 
       }
     }
     if (leading != 0 && other >= kClassMethane && other <= kClassNPentane) {
-      const LeadingPair& e =
-          kFamily4Set6[static_cast<std::size_t>(other - 2)][static_cast<std::size_t>(leading - kClassWater)];
+      const LeadingPair& e = kFamily4Set6[static_cast<std::size_t>(other - 2)]
+                                         [static_cast<std::size_t>(leading - kClassWater)];
       value1 = e.c;
       value2 = e.d;
       if (value1 != 0.0f) raise_count(count, 1);
@@ -676,7 +708,8 @@ void KIJDEF(int n, const int* list, int family, int nmod, const int* model, bool
         if (std::abs(subtype[hi]) == 2 || std::abs(subtype[lo]) == 2) {
           v1 = kSetZero;
         } else {
-          KIJHC(family, set_a, lover, a[3], a[0], a[1], a[2], b[3], b[0], b[1], b[2], count, s1, v1);
+          KIJHC(family, set_a, lover, a[3], a[0], a[1], a[2], b[3], b[0], b[1], b[2], count, s1,
+                v1);
         }
         v2 = v3 = 0.0f;
         s1 = first_status;

@@ -34,8 +34,8 @@ void KIJDEF(int n, const int* list, int family, int nmod, const int* model, bool
             ErrorList& err);
 
 // KIJHC: two general hydrocarbons (molar mass g/mol, Tc K, Vc m3/mol, acentric factor).
-void KIJHC(int family, int set, bool lover, float m1, float tc1, float vc1, float omega1,
-           float m2, float tc2, float vc2, float omega2, int& count, int status, float& value);
+void KIJHC(int family, int set, bool lover, float m1, float tc1, float vc1, float omega1, float m2,
+           float tc2, float vc2, float omega2, int& count, int status, float& value);
 
 // KIJXHC: a specific compound of class CLASS with a general hydrocarbon of subtype SUBTYPE.
 void KIJXHC(int family, int set, bool lover, int cls, int subtype, float m, float tc, float vc,

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "compounds/cache_counters.h"
 #include "compounds/compound_access.h"
 #include "compounds/compound_record.h"
 #include "compounds/kij_defaults.h"
-#include "compounds/pending_source_deps.h"
 #include "interface/machine_constants.h"
 
 namespace kelmar {
@@ -36,7 +36,7 @@ constexpr int kTagBadSlot = 13851;
 constexpr int kIniKind = 1;
 constexpr int kFirstKijSourceKind = 6;  // families 1..4 are source kinds 6..9
 constexpr int kTagIndexes = 2;
-constexpr int kReadableSlots = 10;      // KIJUSE and KIJTAG read slots 1..10 only
+constexpr int kReadableSlots = 10;  // KIJUSE and KIJTAG read slots 1..10 only
 
 KijRegistry& reg() { return detail::kij_registry; }
 KijInstance& inst(int n) { return reg().instance[static_cast<std::size_t>(n - 1)]; }
@@ -55,9 +55,7 @@ int family_kind(int family) {
 }
 
 // A tag that marks a table as filled by one of the binary-parameter source kinds.
-bool is_source_tag(int t) {
-  return (t >= 6 && t <= 9) || t == 11 || t == 12 || t == 16;
-}
+bool is_source_tag(int t) { return (t >= 6 && t <= 9) || t == 11 || t == 12 || t == 16; }
 
 // The tables an operation works on: the instance number and its three table slots, with the
 // number of them the instance already had.
@@ -192,7 +190,8 @@ void KIJINI(int n, const int* list, bool lover, int family, int nmod, const int*
   const bool known_family = family >= 1 && family <= 4;
   for (int t = 0; t < kKijTablesPerInstance; ++t) {
     if (tag < 1 || tag > kTagIndexes) continue;
-    const int mark = table(b.slot[static_cast<std::size_t>(t)]).tag[static_cast<std::size_t>(tag - 1)];
+    const int mark =
+        table(b.slot[static_cast<std::size_t>(t)]).tag[static_cast<std::size_t>(tag - 1)];
     foreign[static_cast<std::size_t>(t)] =
         is_source_tag(mark) && (!known_family || mark != family + kFirstKijSourceKind - 1);
   }
@@ -270,8 +269,8 @@ void KIJSET(int n, const int* list, bool lover, int& instance, int kind, int nta
     const bool first = j == 1;
     KijTable& tb = table(b.slot[static_cast<std::size_t>(j - 1)]);
     for_each_listed_pair(n, list, [&](int pos, int) {
-      const int consulted =
-          j == 2 ? first_table.status[static_cast<std::size_t>(pos)] : tb.status[static_cast<std::size_t>(pos)];
+      const int consulted = j == 2 ? first_table.status[static_cast<std::size_t>(pos)]
+                                   : tb.status[static_cast<std::size_t>(pos)];
       if (!lover && !may_fill(first || j == 2, consulted)) return;
       tb.value[static_cast<std::size_t>(pos)] = 0.0f;
       tb.status[static_cast<std::size_t>(pos)] = first ? kKijFirstNoValue : kKijNoValue;
@@ -348,8 +347,8 @@ void KIJGET(int n, const int* list, int instance, int& kind, int& count, double*
   }
 }
 
-void KIJSTA(int n, const int* list, int instance, int& kind, int& count, int* s1, int* s2,
-            int* s3, ErrorList& err) {
+void KIJSTA(int n, const int* list, int instance, int& kind, int& count, int* s1, int* s2, int* s3,
+            ErrorList& err) {
   err.reset();
   std::array<int, 3> slots{};
   if (instance_tables(instance, kind, count, slots) == 0) {
@@ -361,9 +360,8 @@ void KIJSTA(int n, const int* list, int instance, int& kind, int& count, int* s1
     const KijTable& tb = table(slots[static_cast<std::size_t>(t)]);
     int* o = out[t];
     if (o == nullptr) continue;
-    for_each_listed_pair(n, list, [&](int pos, int lpos) {
-      o[lpos] = tb.status[static_cast<std::size_t>(pos)];
-    });
+    for_each_listed_pair(
+        n, list, [&](int pos, int lpos) { o[lpos] = tb.status[static_cast<std::size_t>(pos)]; });
   }
 }
 

@@ -39,9 +39,9 @@ struct KijInstance {
 };
 
 struct KijTable {
-  int in_use = 0;                 // 0 free, 4 in use
-  std::array<int, 2> tag{};       // per tag index, the source kind whose defaults filled it
-  float default_value = 0.0f;     // the value KIJRST resets the pairs to
+  int in_use = 0;              // 0 free, 4 in use
+  std::array<int, 2> tag{};    // per tag index, the source kind whose defaults filled it
+  float default_value = 0.0f;  // the value KIJRST resets the pairs to
   std::array<float, kKijPairs> value{};
   std::array<int, kKijPairs> status{};
 };
@@ -91,8 +91,8 @@ void KIJGET(int n, const int* list, int instance, int& kind, int& count, double*
             double* p3, ErrorList& err);
 
 // KIJSTA: the statuses of INSTANCE's tables for the list.
-void KIJSTA(int n, const int* list, int instance, int& kind, int& count, int* s1, int* s2,
-            int* s3, ErrorList& err);
+void KIJSTA(int n, const int* list, int instance, int& kind, int& count, int* s1, int* s2, int* s3,
+            ErrorList& err);
 
 // KIJUSE: the in-use word of table slot K (1..10 only).
 void KIJUSE(int k, int& value, ErrorList& err);

@@ -1,6 +1,6 @@
 // LIBRST: return the compound side of the library to its state at load.
 #include "compounds/compound_table.h"
-#include "compounds/pending_source_deps.h"
+#include "compounds/scalar_parameters.h"
 
 namespace kelmar {
 

@@ -5,10 +5,11 @@
 #include "equilibrium/linear_algebra.h"
 #include "models/phprop.h"
 
-namespace kelmar {
-
-// AXINIT: initialise the engine for the compounds now in the table and free both equilibrium
-// system slots.
-void AXINIT(ErrorList& err);
-
-}  // namespace kelmar
+#include "equilibrium/engine_basics.h"
+#include "equilibrium/engine_state.h"
+#include "equilibrium/system_slots.h"
+#include "equilibrium/molar_mass.h"
+#include "equilibrium/problem_setup.h"
+#include "equilibrium/single_phase.h"
+#include "equilibrium/material_balance.h"
+#include "equilibrium/phase_lists.h"

@@ -7,14 +7,11 @@
 #include <array>
 #include <cstdint>
 
+#include "compounds/cache_counters.h"
 #include "interface/error_list.h"
 
 namespace kelmar {
 
-// Counters that key every model cache: only raised, only compared for equality.
-using Counter = std::uint64_t;
-// A cache key that no counter value reaches, so the first comparison fails.
-inline constexpr Counter kNoKey = ~Counter{0};
 
 // Which values and derivatives of one property class are wanted: [value, d/dT, d/dP, d/dn].
 struct RequestMask {
@@ -104,6 +101,51 @@ struct ModelFamily {
   void (*evalViscosity)(bool lrecalc, int istate, int& ires, double t, int nc, const int* list,
                         const double* x, const DerivFlags& d, double& eta, double& detadt,
                         double& detadp, double* detadn, ErrorList& err) = nullptr;
+
+  // Entries that only some absent families have. A working family leaves them null.
+
+  // Class 1 evaluation that reports into a list (type 10); PHPROP fails the class when the
+  // list it leaves is fatal. Used in place of evalLnPhi when set.
+  void (*evalLnPhiReporting)(int nc, const int* list, const double* x, double t, double p,
+                             const DerivFlags& d, double& zout, double* lnphi, double* dlpdt,
+                             double* dlpdp, double* dlpdn, ErrorList& err) = nullptr;
+  // Class 3 evaluation that receives the StateCounter and reports into a list (types 5 to 9,
+  // 12 and 37). Used in place of evalEnthalpyEntropy when set.
+  void (*evalEnthalpyEntropyReporting)(Counter state_counter, int nc, const int* list,
+                                       const double* x, double t, double p, int igsw,
+                                       const DerivFlags& d, double& h, double& dhdt,
+                                       double& dhdp, double* dhdn, double& s, double& dsdt,
+                                       double& dsdp, double* dsdn, ErrorList& err) = nullptr;
+  // Preparatory class-3 entry that PHPROP calls before the enthalpy-entropy evaluation
+  // (types 27 and 39).
+  void (*prepareEnthalpyEntropy)(double t, int igsw, const DerivFlags& d,
+                                 ErrorList& err) = nullptr;
+  // Single class-2 entry in place of checkCache, setupState and evalVolume (type 24); its
+  // result is judged like a set-up's.
+  void (*volumeEntry)(const int* opts, int ireq, int& ifound, int& iaux, double t, double p,
+                      int nc, const int* list, const double* x, const DerivFlags& d, double& v,
+                      double& dvdt, double& dvdp, double* dvdn, ErrorList& err) = nullptr;
+  // Viscosity pair with the longer argument lists of the absent viscosity families (types 14,
+  // 27, 28, 29): the model's options from option 2 on and P in addition; the check also takes
+  // the CallCounter. VISDSP uses them in place of viscCheck and evalViscosity when set.
+  void (*viscCheckWithOptions)(Counter call_counter, Counter state_counter, int ldt, int islot,
+                               const int* opts, double p, bool& lrecalc) = nullptr;
+  void (*evalViscosityWithOptions)(const int* opts, bool lrecalc, int istate, int& ires,
+                                   double t, double p, int nc, const int* list, const double* x,
+                                   const DerivFlags& d, double& eta, double& detadt,
+                                   double& detadp, double* detadn, ErrorList& err) = nullptr;
 };
+
+// The shapes of the operations, for the code that passes them on (the finite-difference drivers
+// take setupState and an evaluation as procedure arguments).
+using DefineModelFn = decltype(ModelFamily::defineModel);
+using CheckCacheFn = decltype(ModelFamily::checkCache);
+using SetupStateFn = decltype(ModelFamily::setupState);
+using ModeSwitchFn = decltype(ModelFamily::modeSwitch);
+using EvalLnPhiFn = decltype(ModelFamily::evalLnPhi);
+using EvalVolumeFn = decltype(ModelFamily::evalVolume);
+using EvalEnthalpyEntropyFn = decltype(ModelFamily::evalEnthalpyEntropy);
+using ViscCheckFn = decltype(ModelFamily::viscCheck);
+using EvalViscosityFn = decltype(ModelFamily::evalViscosity);
 
 }  // namespace kelmar

@@ -3,8 +3,15 @@
 #pragma once
 
 #include "compounds/compound_table.h"
+#include "models/absent_models.h"
+#include "models/capability_tables.h"
+#include "models/finite_differences.h"
 #include "models/model_family.h"
+#include "models/model_registry.h"
+#include "models/model_types.h"
+#include "models/phase_table.h"
 #include "models/polynomial_fit.h"
+#include "models/property_state.h"
 
 namespace kelmar {
 

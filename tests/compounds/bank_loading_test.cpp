@@ -67,13 +67,30 @@ TEST(BankLookup, NamesAreFoundThroughTheirNormalisedForms) {
     const char* name;
     int record;
   };
-  const Case cases[] = {
-      {"co2", 2},          {"CO2", 2},           {"C.O.2", 2},          {"Carbon dioxide", 2},
-      {"CARBON DIOXIDE", 2}, {"carbon-dioxide", 2}, {"Methyl-Alcohol", 8}, {"METHYL ALCOHOL", 8},
-      {"methanol", 8},     {"n-butane", 7},      {"BUTANE", 7},         {" 0R290", 6},
-      {"H2", 1},           {"h2o", 3},           {"Phenyl benzene", 11}, {"BUT", 0},
-      {"METHYL", 0},       {"000124-38-9", 0},   {"124-38-9", 0},       {"NITROGEN", 0},
-      {"", 0},             {"   ", 0},          {"CO2X", 0},           {"0", 0}};
+  const Case cases[] = {{"co2", 2},
+                        {"CO2", 2},
+                        {"C.O.2", 2},
+                        {"Carbon dioxide", 2},
+                        {"CARBON DIOXIDE", 2},
+                        {"carbon-dioxide", 2},
+                        {"Methyl-Alcohol", 8},
+                        {"METHYL ALCOHOL", 8},
+                        {"methanol", 8},
+                        {"n-butane", 7},
+                        {"BUTANE", 7},
+                        {" 0R290", 6},
+                        {"H2", 1},
+                        {"h2o", 3},
+                        {"Phenyl benzene", 11},
+                        {"BUT", 0},
+                        {"METHYL", 0},
+                        {"000124-38-9", 0},
+                        {"124-38-9", 0},
+                        {"NITROGEN", 0},
+                        {"", 0},
+                        {"   ", 0},
+                        {"CO2X", 0},
+                        {"0", 0}};
   ErrorBuffer<10> err;
   for (const Case& c : cases) {
     err.append(99);
@@ -91,10 +108,14 @@ TEST(BankLookup, NormalisedNames) {
     const char* name;
     const char* norm;
   };
-  const Case cases[] = {{"Carbon Dioxide", "CARBONDIOXIDE"}, {"n-butane", "NBUTANE"},
-                        {" 0R290", "R290"},                {"A, B", "A,B"},
-                        {"A,B", "AB"},                     {"A,", "A"},
-                        {"007732-18-5", "7732185"},        {"00 0", ""},
+  const Case cases[] = {{"Carbon Dioxide", "CARBONDIOXIDE"},
+                        {"n-butane", "NBUTANE"},
+                        {" 0R290", "R290"},
+                        {"A, B", "A,B"},
+                        {"A,B", "AB"},
+                        {"A,", "A"},
+                        {"007732-18-5", "7732185"},
+                        {"00 0", ""},
                         {"x(1)y", "X1Y"}};
   for (const Case& c : cases) {
     FixedText<72> norm("garbage");

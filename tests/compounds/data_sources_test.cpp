@@ -28,20 +28,18 @@ std::vector<int> entry_words(int handle) {
 // What SRCDEF does with each kind, without and with one parameter text.
 struct KindCase {
   int kind;
-  int code_without;   // 0: defined
+  int code_without;  // 0: defined
   int code_with;
-  int words;          // words the entry takes when defined
+  int words;  // words the entry takes when defined
 };
 
 const KindCase kKindCases[] = {
-    {-1, 10401, 10401, 0}, {0, 0, 0, 0},           {1, 12950, 10404, 6},
-    {2, 12950, 10404, 6},  {3, 0, 10404, 11},      {4, 0, 10404, 11},
-    {5, 0, 10404, 6},      {6, 0, 0, 3},           {7, 0, 0, 3},
-    {8, 0, 0, 3},          {9, 0, 0, 3},           {10, 0, 0, 3},
-    {11, 13070, 10404, 5}, {12, 13070, 10404, 5},  {13, 0, 0, 4},
-    {14, 0, 0, 3},         {15, 0, 0, 3},          {16, 13070, 10404, 5},
-    {17, 0, 0, 3},         {18, 10405, 12950, 6},  {19, 10405, 0, 6},
-    {20, 10405, 0, 11},    {21, 10405, 13070, 5},  {22, 10401, 10401, 0}};
+    {-1, 10401, 10401, 0}, {0, 0, 0, 0},          {1, 12950, 10404, 6},  {2, 12950, 10404, 6},
+    {3, 0, 10404, 11},     {4, 0, 10404, 11},     {5, 0, 10404, 6},      {6, 0, 0, 3},
+    {7, 0, 0, 3},          {8, 0, 0, 3},          {9, 0, 0, 3},          {10, 0, 0, 3},
+    {11, 13070, 10404, 5}, {12, 13070, 10404, 5}, {13, 0, 0, 4},         {14, 0, 0, 3},
+    {15, 0, 0, 3},         {16, 13070, 10404, 5}, {17, 0, 0, 3},         {18, 10405, 12950, 6},
+    {19, 10405, 0, 6},     {20, 10405, 0, 11},    {21, 10405, 13070, 5}, {22, 10401, 10401, 0}};
 
 TEST(DataSources, EveryKindIsDefinedRefusedOrRejectedAsItsCodeSays) {
   for (const KindCase& c : kKindCases) {

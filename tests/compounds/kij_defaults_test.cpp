@@ -19,8 +19,18 @@ using Codes = std::vector<int>;
 
 // Compound numbers of the package.
 enum : int {
-  kMethane = 1, kEthane, kPropane, kButane, kCo2, kHydrogen, kWater, kMethanol, kBenzene,
-  kToluene, kBiphenyl, kC30
+  kMethane = 1,
+  kEthane,
+  kPropane,
+  kButane,
+  kCo2,
+  kHydrogen,
+  kWater,
+  kMethanol,
+  kBenzene,
+  kToluene,
+  kBiphenyl,
+  kC30
 };
 
 // The eleven bank compounds and a stand-in for the characterised "C30+" (a general
@@ -29,7 +39,8 @@ void load_package() {
   testing::install_load_standins();
   testing::load_package_bank_compounds();
   const int slot = testing::store_items(
-      0, {{1, 415.0}, {2, 874.7255}, {3, 1.018937e6}, {4, 1.7296956e-3}, {5, 1.0891979}, {23, 12.0}});
+      0,
+      {{1, 415.0}, {2, 874.7255}, {3, 1.018937e6}, {4, 1.7296956e-3}, {5, 1.0891979}, {23, 12.0}});
   testing::store_text(slot, -2, "C30+");
   KIJCLR();
 }
@@ -53,28 +64,32 @@ TEST(KijDefaults, ThePackageParameterSetGivesTheRecommendedValues) {
     int i, j;
     float value;
   };
-  const Pair exact[] = {
-      {kCo2, kMethane, 0.093f},        {kWater, kMethane, 0.55f},     {kMethanol, kWater, -0.126f},
-      {kEthane, kMethane, 1.54511e-2f}, {kPropane, kEthane, 1e-20f},   {kWater, kCo2, 0.1f},
-      {kMethanol, kMethane, 0.55f},    {kMethanol, kCo2, 0.1f},       {kEthane, kCo2, 0.11337f},
-      {kEthane, kWater, 0.52026f},     {kEthane, kMethanol, 0.52026f}, {kPropane, kMethane, 2.03843e-2f},
-      {kPropane, kCo2, 0.11203f},      {kPropane, kWater, 0.51493f},  {kPropane, kMethanol, 0.51493f},
-      {kButane, kMethane, 2.47469e-2f}, {kButane, kCo2, 0.11075f},    {kButane, kWater, 0.51212f},
-      {kButane, kMethanol, 0.51212f},  {kButane, kEthane, 0.024297f}, {kButane, kPropane, 1e-20f},
-      {kBenzene, kButane, 1e-20f},     {kToluene, kBenzene, 1e-20f},  {kBiphenyl, kToluene, 1e-20f}};
+  const Pair exact[] = {{kCo2, kMethane, 0.093f},        {kWater, kMethane, 0.55f},
+                        {kMethanol, kWater, -0.126f},    {kEthane, kMethane, 1.54511e-2f},
+                        {kPropane, kEthane, 1e-20f},     {kWater, kCo2, 0.1f},
+                        {kMethanol, kMethane, 0.55f},    {kMethanol, kCo2, 0.1f},
+                        {kEthane, kCo2, 0.11337f},       {kEthane, kWater, 0.52026f},
+                        {kEthane, kMethanol, 0.52026f},  {kPropane, kMethane, 2.03843e-2f},
+                        {kPropane, kCo2, 0.11203f},      {kPropane, kWater, 0.51493f},
+                        {kPropane, kMethanol, 0.51493f}, {kButane, kMethane, 2.47469e-2f},
+                        {kButane, kCo2, 0.11075f},       {kButane, kWater, 0.51212f},
+                        {kButane, kMethanol, 0.51212f},  {kButane, kEthane, 0.024297f},
+                        {kButane, kPropane, 1e-20f},     {kBenzene, kButane, 1e-20f},
+                        {kToluene, kBenzene, 1e-20f},    {kBiphenyl, kToluene, 1e-20f}};
   for (const Pair& e : exact) {
     EXPECT_EQ(kij_value(p, 0, e.i, e.j), e.value) << e.i << "-" << e.j;
     EXPECT_EQ(kij_status(p, 0, e.i, e.j), kKijDefault) << e.i << "-" << e.j;
   }
   // Correlations of a hydrocarbon with a specific compound, in single precision.
-  const Pair correlated[] = {
-      {kC30, kMethane, 0.0597031f}, {kC30, kEthane, 0.0592530f}, {kC30, kPropane, 0.0582806f},
-      {kC30, kButane, 0.0555049f},  {kC30, kCo2, 0.0746326f},     {kC30, kWater, 0.502636f},
-      {kC30, kMethanol, 0.502636f}, {kBenzene, kMethane, 0.0301139f},
-      {kToluene, kMethane, 0.0333653f}, {kBiphenyl, kMethane, 0.0439325f},
-      {kBenzene, kWater, 0.511673f}, {kBenzene, kCo2, 0.110656f}};
+  const Pair correlated[] = {{kC30, kMethane, 0.0597031f},     {kC30, kEthane, 0.0592530f},
+                             {kC30, kPropane, 0.0582806f},     {kC30, kButane, 0.0555049f},
+                             {kC30, kCo2, 0.0746326f},         {kC30, kWater, 0.502636f},
+                             {kC30, kMethanol, 0.502636f},     {kBenzene, kMethane, 0.0301139f},
+                             {kToluene, kMethane, 0.0333653f}, {kBiphenyl, kMethane, 0.0439325f},
+                             {kBenzene, kWater, 0.511673f},    {kBenzene, kCo2, 0.110656f}};
   for (const Pair& e : correlated) {
-    EXPECT_NEAR(kij_value(p, 0, e.i, e.j), e.value, 5e-6f * std::fabs(e.value)) << e.i << "-" << e.j;
+    EXPECT_NEAR(kij_value(p, 0, e.i, e.j), e.value, 5e-6f * std::fabs(e.value))
+        << e.i << "-" << e.j;
     EXPECT_EQ(kij_status(p, 0, e.i, e.j), kKijDefault);
   }
   // Hydrogen is neither listed nor a hydrocarbon: all its pairs stay empty.
@@ -117,7 +132,9 @@ TEST(KijDefaults, SingleCompoundClassRules) {
   EXPECT_EQ(codes(err), Codes{-13111});
   EXPECT_EQ(count, 1);
   EXPECT_EQ(deflt, 0.0f);
-  const auto at = [](int i, int j) { return static_cast<std::size_t>(kij_pair_position(i, j) - 1); };
+  const auto at = [](int i, int j) {
+    return static_cast<std::size_t>(kij_pair_position(i, j) - 1);
+  };
   EXPECT_EQ(v1[at(2, 1)], 0.0f);  // two methanes: no value, but a default status
   EXPECT_EQ(s1[at(2, 1)], kKijDefault);
   EXPECT_EQ(v1[at(4, 3)], 1e-20f);  // paraffinic pseudo-compound with ethane
@@ -152,25 +169,24 @@ TEST(KijDefaults, ParameterSetsByModel) {
     float methanol_water;  // compound 8 above 7: set a
     int count;             // tables the defaults need
   };
-  const Case cases[] = {
-      {{3}, 1, {}, -0.126f, 1},
-      {{3}, 2, {13112}, 0.0f, 0},
-      {{17, 0, 0, 3}, 1, {}, 0.296615f, 2},
-      {{17, 0, 0, 3}, 2, {}, 0.219979f, 2},
-      {{17, 0, 0, 3}, 3, {}, 0.028197f, 1},
-      {{17, 0, 0, 3}, 4, {13112}, 0.0f, 0},
-      {{17, 0, 0, 1}, 1, {-13112}, 0.0f, 0},
-      {{16, 0, 0, 2}, 1, {-13112}, 0.0f, 0},
-      {{17}, 1, {}, -0.126f, 1},
-      {{16}, 1, {}, -0.126f, 1},
-      {{2}, 1, {}, -0.126f, 1},
-      {{4}, 1, {}, 1.0f, 1},
-      {{4, 1}, 1, {}, -0.126f, 1},
-      {{26}, 1, {}, -0.28404f, 2},
-      {{26}, 2, {}, 2.9569f, 3},
-      {{26}, 3, {-13112}, 0.0f, 0},
-      {{5}, 1, {-13112}, 0.0f, 0},
-      {{}, 1, {-13112}, 0.0f, 0}};
+  const Case cases[] = {{{3}, 1, {}, -0.126f, 1},
+                        {{3}, 2, {13112}, 0.0f, 0},
+                        {{17, 0, 0, 3}, 1, {}, 0.296615f, 2},
+                        {{17, 0, 0, 3}, 2, {}, 0.219979f, 2},
+                        {{17, 0, 0, 3}, 3, {}, 0.028197f, 1},
+                        {{17, 0, 0, 3}, 4, {13112}, 0.0f, 0},
+                        {{17, 0, 0, 1}, 1, {-13112}, 0.0f, 0},
+                        {{16, 0, 0, 2}, 1, {-13112}, 0.0f, 0},
+                        {{17}, 1, {}, -0.126f, 1},
+                        {{16}, 1, {}, -0.126f, 1},
+                        {{2}, 1, {}, -0.126f, 1},
+                        {{4}, 1, {}, 1.0f, 1},
+                        {{4, 1}, 1, {}, -0.126f, 1},
+                        {{26}, 1, {}, -0.28404f, 2},
+                        {{26}, 2, {}, 2.9569f, 3},
+                        {{26}, 3, {-13112}, 0.0f, 0},
+                        {{5}, 1, {-13112}, 0.0f, 0},
+                        {{}, 1, {-13112}, 0.0f, 0}};
   for (const Case& c : cases) {
     std::array<float, kKijPairs> v1{}, v2{}, v3{};
     std::array<int, kKijPairs> s1{}, s2{}, s3{};
@@ -178,9 +194,9 @@ TEST(KijDefaults, ParameterSetsByModel) {
     int count = -1;
     float deflt = 0.0f;
     const int list[2] = {kWater, kMethanol};
-    KIJDEF(2, list, 4, static_cast<int>(c.model.size()), c.model.data(), true, c.isub, count,
-           false, v1.data(), s1.data(), false, v2.data(), s2.data(), false, v3.data(), s3.data(),
-           deflt, err);
+    KIJDEF(2, list, 4, static_cast<int>(c.model.size()), c.model.data(), true, c.isub, count, false,
+           v1.data(), s1.data(), false, v2.data(), s2.data(), false, v3.data(), s3.data(), deflt,
+           err);
     const std::string what = (c.model.empty() ? std::string("none") : std::to_string(c.model[0])) +
                              " ISUB " + std::to_string(c.isub);
     EXPECT_EQ(codes(err), c.codes) << what;
@@ -199,8 +215,8 @@ TEST(KijDefaults, HydrocarbonCorrelation) {
         1.0891979f, count, 3, v);
   EXPECT_NEAR(v, 0.0597031f, 3e-7f);
   EXPECT_EQ(count, 1);
-  KIJHC(4, 1, false, 16.04f, 190.55f, 9.92e-05f, 0.0104f, 30.07f, 305.33f, 1.483e-4f, 0.0991f, count,
-        3, v);  // less than 21 g/mol apart
+  KIJHC(4, 1, false, 16.04f, 190.55f, 9.92e-05f, 0.0104f, 30.07f, 305.33f, 1.483e-4f, 0.0991f,
+        count, 3, v);  // less than 21 g/mol apart
   EXPECT_EQ(v, 1e-20f);
   KIJHC(4, 1, false, 90.0f, 0, 0, 0, 200.0f, 0, 0, 0, count, 0, v);  // lighter above 86
   EXPECT_EQ(v, 1e-20f);
@@ -258,13 +274,14 @@ TEST(KijDefaults, SpecificCompoundWithAHydrocarbon) {
   EXPECT_NEAR(xhc(4, 8, 15, 1, 100, 500, 1e-3f, 0.3f), 0.19219019f - 0.60899902f + 1.1422224f,
               1e-6f);
   // Set 3 water: the first polynomial below 0.275, the second from it on.
-  EXPECT_NEAR(xhc(4, 3, 6, 1, 100, 500, 1e-3f, 0.2f), 4.11244f * 0.04f - 5.00883f * 0.2f + 0.710276f,
+  EXPECT_NEAR(xhc(4, 3, 6, 1, 100, 500, 1e-3f, 0.2f),
+              4.11244f * 0.04f - 5.00883f * 0.2f + 0.710276f, 1e-6f);
+  EXPECT_NEAR(xhc(4, 3, 6, 1, 100, 500, 1e-3f, 0.3f), 5.397f * 0.09f - 5.959f * 0.3f + 0.8561f,
               1e-6f);
-  EXPECT_NEAR(xhc(4, 3, 6, 1, 100, 500, 1e-3f, 0.3f), 5.397f * 0.09f - 5.959f * 0.3f + 0.8561f, 1e-6f);
   // ... with the acentric factor held at 0.75 (family 2 and above) or 0.4 (family 1).
   EXPECT_EQ(xhc(4, 4, 6, 1, 100, 500, 1e-3f, 0.9f), xhc(4, 4, 6, 1, 100, 500, 1e-3f, 0.75f));
-  EXPECT_NEAR(xhc(1, 4, 6, 1, 100, 500, 1e-3f, 0.9f),
-              1.27413f * 0.16f - 1.61424f * 0.4f + 1.06208f, 1e-6f);
+  EXPECT_NEAR(xhc(1, 4, 6, 1, 100, 500, 1e-3f, 0.9f), 1.27413f * 0.16f - 1.61424f * 0.4f + 1.06208f,
+              1e-6f);
   // Family 1 methanol switches to its own second polynomial.
   EXPECT_NEAR(xhc(1, 3, 7, 1, 100, 500, 1e-3f, 0.3f), 21.1037f * 0.3f - 38.3256f * 0.09f - 2.5489f,
               1e-5f);

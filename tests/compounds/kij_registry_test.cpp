@@ -258,3 +258,45 @@ TEST_F(KijRegistryTest, SlotQueriesReadTheFirstTenSlotsOnly) {
 
 }  // namespace
 }  // namespace kelmar
+
+namespace kelmar {
+namespace {
+
+TEST(KijRegistryCounter, EveryVisibleChangeRaisesTheStateCounter) {
+  testing::install_load_standins();
+  testing::load_package_bank_compounds();
+  KIJCLR();
+  ErrorBuffer<10> err;
+  const int eos[4] = {3, 0, 0, 0};
+  Counter before = state_counter();
+  int instance = 0;
+  KIJINI(0, nullptr, true, 4, 4, eos, 1, 1, instance, err);
+  EXPECT_EQ(state_counter(), before + 1);
+  // Also when the model has no defaults and nothing is attached.
+  const int none[1] = {5};
+  int other = 0;
+  before = state_counter();
+  KIJINI(0, nullptr, true, 4, 1, none, 1, 1, other, err);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(state_counter(), before + 1);
+  // A fatal error changes nothing, not even the counter.
+  before = state_counter();
+  int unknown = 7;
+  KIJINI(0, nullptr, true, 4, 4, eos, 1, 1, unknown, err);
+  EXPECT_EQ(codes(err), Codes{13101});
+  EXPECT_EQ(state_counter(), before);
+  const double v[1] = {0.2};
+  const int list[2] = {2, 1};
+  before = state_counter();
+  KIJSET(2, list, true, instance, 1, 1, 0.0, v, nullptr, nullptr, err);
+  EXPECT_EQ(state_counter(), before + 1);
+  int slot = 11;
+  KIJRST(slot, err);
+  EXPECT_EQ(state_counter(), before + 2);
+  KIJREL(instance);
+  KIJREL(0);
+  EXPECT_EQ(state_counter(), before + 4);
+}
+
+}  // namespace
+}  // namespace kelmar

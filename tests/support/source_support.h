@@ -15,9 +15,9 @@ namespace kelmar::testing {
 
 // What the stand-ins return and report.
 struct LoadStandIns {
-  double h = 1234.5;    // ideal-gas enthalpy at 298.15 K, J/mol
-  double s = 6.75;      // ideal-gas entropy at 298.15 K, J/(mol K)
-  double rho = 50000.0; // liquid density at 60 F, mol/m3
+  double h = 1234.5;              // ideal-gas enthalpy at 298.15 K, J/mol
+  double s = 6.75;                // ideal-gas entropy at 298.15 K, J/(mol K)
+  double rho = 50000.0;           // liquid density at 60 F, mol/m3
   std::vector<int> ighscp_codes;  // codes the ideal-gas stand-in reports
   std::vector<int> tdlden_codes;  // codes the density stand-in reports
   int ighscp_calls = 0;
@@ -55,8 +55,8 @@ inline void install_load_standins() {
 // The eleven bank compounds of the package, in the order the set-up adds them.
 inline const std::array<std::string_view, 11>& package_bank_names() {
   static const std::array<std::string_view, 11> names = {
-      "METHANE", "ETHANE", "PROPANE", "BUTANE", "CARBON DIOXIDE", "HYDROGEN",
-      "WATER", "METHANOL", "BENZENE", "TOLUENE", "BIPHENYL"};
+      "METHANE", "ETHANE",   "PROPANE", "BUTANE",  "CARBON DIOXIDE", "HYDROGEN",
+      "WATER",   "METHANOL", "BENZENE", "TOLUENE", "BIPHENYL"};
   return names;
 }
 
