@@ -384,4 +384,26 @@ void KIJTAG(int k, int* values, ErrorList& err) {
   values[1] = table(k).tag[1];
 }
 
+int kij_table_count(int instance) {
+  if (instance < 1 || instance > kKijInstances) return 0;
+  return detail::kij_registry.instance[static_cast<std::size_t>(instance - 1)].table_count;
+}
+
+int kij_kind_word(int instance) {
+  if (instance < 1 || instance > kKijInstances) return 0;
+  return detail::kij_registry.instance[static_cast<std::size_t>(instance - 1)].kind;
+}
+
+float kij_pair_value(int instance, int table, int i, int j) {
+  if (instance < 1 || instance > kKijInstances || table < 1 || table > kKijTablesPerInstance)
+    return 0.0f;
+  if (i < 1 || i > 12 || j < 1 || j > 12 || i == j) return 0.0f;
+  const KijInstance& inst = detail::kij_registry.instance[static_cast<std::size_t>(instance - 1)];
+  if (table > inst.table_count) return 0.0f;
+  const int t = inst.table[static_cast<std::size_t>(table - 1)];
+  if (t < 1 || t > kKijTableSlots) return 0.0f;
+  return detail::kij_registry.table[static_cast<std::size_t>(t - 1)]
+      .value[static_cast<std::size_t>(kij_pair_position(i, j) - 1)];
+}
+
 }  // namespace kelmar

@@ -67,6 +67,17 @@ constexpr int kij_pair_position(int a, int b) {
 // KIJCLR: free every instance and every table slot (tags included).
 void KIJCLR();
 
+// Readers of one instance for the equation-of-state models, which read the registry at every
+// recomputation of their temperature terms.
+// Table count of instance INSTANCE: 1, 2 or 3 for an instance with tables, 0 for a free
+// instance or a number outside 1..10.
+int kij_table_count(int instance);
+// Kind word of instance INSTANCE (0 outside 1..10).
+int kij_kind_word(int instance);
+// Stored value of the pair of compounds I != J (1..12) in table TABLE (1..3) of instance
+// INSTANCE; 0 for an instance, table or pair that does not exist.
+float kij_pair_value(int instance, int table, int i, int j);
+
 // KIJINI: build or extend INSTANCE (0 or outside 1..10: a new one) with the default parameters
 // of FAMILY (1..4) for the model MODEL (NMOD options, MODEL[0] the model type, ISUB its
 // variant); TAG (1 or 2) is the tag index the tables are marked under. INSTANCE receives the
