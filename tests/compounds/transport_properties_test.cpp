@@ -73,8 +73,8 @@ TEST_F(TransportTest, LiquidViscosityBranches) {
   const ItemList f1 = {{126, 1.0}, {127, 100.0}, {128, -2.5}, {129, 200.0}, {130, 400.0}};
   const ItemList f4 = {{126, 4.0}, {127, -10.0}, {128, 1500.0}, {129, -0.005},
                        {130, 5e-6}, {131, 250.0}, {132, 450.0}};
-  const ItemList f5 = {{126, 5.0}, {127, 2e-3}, {128, -8e-6}, {129, 8e-9},
-                       {130, 0.0}, {131, 0.0},  {132, 250.0}, {133, 400.0}};
+  const ItemList f5 = {{126, 5.0},   {127, 2e-3},  {128, -8e-6},  {129, 8e-9},
+                       {130, 1e-13}, {131, 1e-16}, {132, 250.0}, {133, 400.0}};
   const double tlo = 1.01 * 50.0;
   const double thi = 0.99 * 600.0;
   const BranchCase cases[] = {
@@ -188,8 +188,10 @@ TEST_F(TransportTest, VapourViscosityBranches) {
   const ItemList f2 = {{2, 400.0}, {192, 2.0},   {193, 3e-5},  {194, 0.5},
                        {195, 1.5}, {196, 100.0}, {197, 600.0}};
   const ItemList polar = with(kNitrogenChapmanEnskog, {{195, 0.5}});
-  const ItemList f5 = {{192, 5.0}, {193, 1e-6}, {194, 4e-8},  {195, -5e-12},
-                       {196, 0.0}, {197, 0.0},  {198, 200.0}, {199, 1000.0}};
+  const ItemList f5 = {{192, 5.0},   {193, 1e-6},   {194, 4e-8},  {195, -5e-12},
+                       {196, 1e-15}, {197, -1e-19}, {198, 200.0}, {199, 1000.0}};
+  const ItemList quadratic = {{192, 1.0},   {193, 2e-6},  {194, 0.5},   {195, 100.0},
+                              {196, 5000.0}, {197, 100.0}, {198, 1000.0}};
   const double thi2 = 0.99 * 400.0;
   const BranchCase cases[] = {
       {"form 1", kMethaneVapourViscosity, 50.0, Where::below, 90.69},
@@ -198,6 +200,9 @@ TEST_F(TransportTest, VapourViscosityBranches) {
       {"form 1", kMethaneVapourViscosity, 90.69, Where::at_lower, 90.69},
       {"form 1", kMethaneVapourViscosity, 1000.0, Where::at_upper, 1000.0},
       {"form 1, slope raised", falling, 800.0, Where::above, 500.0, false},
+      {"form 1, quadratic denominator", quadratic, 50.0, Where::below, 100.0},
+      {"form 1, quadratic denominator", quadratic, 400.0, Where::inside},
+      {"form 1, quadratic denominator", quadratic, 1500.0, Where::above, 1000.0},
       {"form 2", f2, 60.0, Where::below, 100.0},
       {"form 2", f2, 200.0, Where::inside},
       {"form 2", f2, 450.0, Where::above, thi2},
@@ -273,7 +278,7 @@ TEST_F(TransportTest, LiquidConductivityBranches) {
   const ItemList f2 = {{134, 2.0}, {135, -1.0}, {136, 100.0}, {137, -0.3},
                        {138, 1e-6}, {139, 2.0}, {140, 200.0}, {141, 450.0}};
   const ItemList water = {{134, 5.0},       {135, -0.432},   {136, 0.0057255}, {137, -8.078e-6},
-                          {138, 1.861e-9},  {139, 0.0},      {140, 273.16},    {141, 633.15}};
+                          {138, 1.861e-9},  {139, 1e-13},    {140, 273.16},    {141, 633.15}};
   const double thi1 = 0.99 * 500.0;
   const BranchCase cases[] = {
       {"form 1", kCriticalConductivity, 150.0, Where::below, 200.0},
@@ -298,6 +303,7 @@ TEST_F(TransportTest, LiquidConductivityBranches) {
       {"form 5, rising: twice above", kSteepRisingConductivity, 400.0, Where::above, 300.0},
       {"form 5 (water), rising below", water, 250.0, Where::below, 273.16},
       {"form 5 (water), falling above", water, 700.0, Where::above, 633.15},
+      {"form 5 (water)", water, 400.0, Where::inside},
   };
   for (const BranchCase& c : cases) check_branch(&TCLIQ, -10121, c);
 }
@@ -366,8 +372,8 @@ TEST_F(TransportTest, VapourConductivityBranches) {
                              {204, -7535800.0}, {205, 231.11}, {206, 1000.0}};
   const ItemList f2 = {{2, 400.0},  {200, 2.0},   {201, 20.0},  {202, 10.0},
                        {203, 1.0},  {204, 0.5},   {205, 150.0}, {206, 600.0}};
-  const ItemList f5 = {{200, 5.0}, {201, 1e-3}, {202, 5e-5},  {203, 1e-8},
-                       {204, 0.0}, {205, 0.0},  {206, 200.0}, {207, 800.0}};
+  const ItemList f5 = {{200, 5.0},    {201, 1e-3},  {202, 5e-5},  {203, 1e-8},
+                       {204, -1e-12}, {205, 1e-16}, {206, 200.0}, {207, 800.0}};
   const double thi2 = 0.99 * 400.0;
   const BranchCase cases[] = {
       {"form 1", f1, 60.0, Where::below, 90.69},
@@ -419,48 +425,10 @@ TEST_F(TransportTest, VapourConductivityFromTheVapourViscosity) {
   EXPECT_GT(k, 0.0);
 }
 
-// The failure codes of the four routines. Slot 2 holds the compound of the case; it is listed
-// with N = -1, so its results and its position entry are those of slot 2.
-struct FailureCase {
-  const char* name;
-  testing::CorrelationRoutine routine;
-  ItemList items;
-  double t;
-  Codes codes;
-  bool missing;  // the outputs are -BIG
-};
-
-void check_failure_cases(const std::vector<FailureCase>& cases) {
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    free_all_compound_slots();
-    testing::define_compound();
-    const int slot = testing::store_items(0, {{23, 1.0}});
-    ASSERT_EQ(slot, 2);
-    ErrorBuffer<10> err;
-    for (const auto& [item, v] : c.items) testing::store_items(slot, {{item, v}});
-    std::array<double, 12> value;
-    std::array<double, 12> dvalue;
-    value.fill(42.0);
-    dvalue.fill(42.0);
-    const int list[] = {slot};
-    c.routine(-1, list, c.t, true, value.data(), dvalue.data(), err);
-    EXPECT_EQ(testing::codes(err), c.codes);
-    EXPECT_EQ(is_missing(value[1]), c.missing);
-    EXPECT_EQ(is_missing(dvalue[1]), c.missing);
-    EXPECT_EQ(value[0], 42.0);
-    // Without a derivative DVALUE is not written, for failed compounds neither.
-    dvalue.fill(42.0);
-    c.routine(-1, list, c.t, false, value.data(), dvalue.data(), err);
-    EXPECT_EQ(testing::codes(err), c.codes);
-    EXPECT_EQ(dvalue[1], 42.0);
-  }
-}
-
 TEST_F(TransportTest, FailureCodes) {
   const ItemList no_range_pole = {{126, 3.0}, {127, 1.0},   {128, 0.1},  {129, 590.0},
                                   {130, 600.0}, {131, 1e-4}, {132, 10.0}, {133, 2000.0}};
-  const std::vector<FailureCase> cases = {
+  const std::vector<testing::FailureCase> cases = {
       {"liquid viscosity without data", &VISLIQ, {}, 300.0, {10101, 2}, true},
       {"liquid viscosity, form word 5.5 reads as 6", &VISLIQ, {{126, 5.5}}, 300.0, {10101, 2},
        true},
@@ -513,7 +481,7 @@ TEST_F(TransportTest, FailureCodes) {
         {205, 90.69}, {206, 1000.0}},
        80.0, {-10131, 2}, false},
   };
-  check_failure_cases(cases);
+  testing::check_failure_cases(cases);
 }
 
 TEST_F(TransportTest, ResultPositionsOfAList) {

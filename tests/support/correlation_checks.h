@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -147,6 +148,50 @@ inline void check_formula(CorrelationRoutine routine, const FormulaCase& c) {
   const PointResult p = evaluate_at(routine, slot, c.t);
   EXPECT_TRUE(p.codes.empty());
   EXPECT_NEAR(p.value, c.expected, 1e-12 * std::fabs(c.expected));
+}
+
+// A case of a routine's failure handling. Slot 2 holds the compound of the case (slot 1 an
+// ordinary compound without data); it is listed with N = -1, so its results and its position
+// entry are those of slot 2.
+struct FailureCase {
+  const char* name;
+  CorrelationRoutine routine;
+  ItemList items;
+  double t;
+  std::vector<int> codes;
+  bool missing;                 // the outputs are -BIG
+  bool with_derivative = true;  // the routine has a derivative output
+};
+
+// Run each case with and without derivative: the codes exactly, the outputs of slot 2 missing
+// or not, position 1 untouched, and DVALUE untouched without derivative, also for a failure.
+inline void check_failure_cases(const std::vector<FailureCase>& cases) {
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_all_compound_slots();
+    define_compound();
+    const int slot = define_compound();
+    ASSERT_EQ(slot, 2);
+    for (const auto& [item, v] : c.items) store_items(slot, {{item, v}});
+    std::array<double, 12> value;
+    std::array<double, 12> dvalue;
+    value.fill(42.0);
+    dvalue.fill(42.0);
+    const int list[] = {slot};
+    ErrorBuffer<10> err;
+    c.routine(-1, list, c.t, true, value.data(), dvalue.data(), err);
+    EXPECT_EQ(codes(err), c.codes);
+    EXPECT_EQ(is_missing(value[1]), c.missing);
+    if (c.with_derivative) {
+      EXPECT_EQ(is_missing(dvalue[1]), c.missing);
+    }
+    EXPECT_EQ(value[0], 42.0);
+    dvalue.fill(42.0);
+    c.routine(-1, list, c.t, false, value.data(), dvalue.data(), err);
+    EXPECT_EQ(codes(err), c.codes);
+    EXPECT_EQ(is_missing(value[1]), c.missing);
+    EXPECT_EQ(dvalue[1], 42.0);
+  }
 }
 
 }  // namespace kelmar::testing
