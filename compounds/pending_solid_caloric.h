@@ -1,0 +1,15 @@
+// The solid caloric routine, still to be written; until then its entry reports that it is
+// missing (see pending_solid_caloric.cpp).
+#pragma once
+
+#include "interface/error_list.h"
+
+namespace kelmar {
+
+// HSCPSO: enthalpy, entropy and (when LCP) heat capacity of the pure solid of the compounds N,
+// LIST at T, relative to the solid at 298.15 K; MODE 1 the solid up to its melting point, 2 up
+// to its normal boiling point.
+void HSCPSO(int n, const int* list, int mode, double t, bool lcp, double* h, double* s, double* cp,
+            ErrorList& err);
+
+}  // namespace kelmar
