@@ -15,6 +15,9 @@
 #include "interface/fixed_text.h"
 #include "interface/machine_constants.h"
 #include "compounds/petroleum.h"
+#include "compounds/ideal_gas.h"
+#include "compounds/saturation_properties.h"
+#include "compounds/solid_caloric.h"
 
 namespace kelmar {
 
