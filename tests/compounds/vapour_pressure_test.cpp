@@ -37,7 +37,10 @@ Pressure vapour_pressure(double t, bool lderiv = true) {
 
 class VapourPressure : public ::testing::Test {
  protected:
-  void SetUp() override { MCONST(); }
+  void SetUp() override {
+    MCONST();
+    free_all_compound_slots();
+  }
 };
 
 // Forms with coefficients of the kind each form is used with.
