@@ -223,7 +223,8 @@ Curve form5_polynomial(const CorrelationCompound& c, double x) {
   const double cc = c.item(121);
   const double d = c.item(122);
   const double e = c.item(123);
-  return {a + x * (b + x * (cc + x * (d + x * e))), b + x * (2.0 * cc + x * (3.0 * d + x * 4.0 * e)),
+  return {a + x * (b + x * (cc + x * (d + x * e))),
+          b + x * (2.0 * cc + x * (3.0 * d + x * 4.0 * e)),
           2.0 * cc + x * (6.0 * d + x * 12.0 * e)};
 }
 

@@ -139,7 +139,8 @@ ValueSlope form5_polynomial(const CorrelationCompound& c, double x) {
   const double cc = c.item(93);
   const double d = c.item(94);
   const double e = c.item(95);
-  return {a + x * (b + x * (cc + x * (d + x * e))), b + x * (2.0 * cc + x * (3.0 * d + x * 4.0 * e))};
+  return {a + x * (b + x * (cc + x * (d + x * e))),
+          b + x * (2.0 * cc + x * (3.0 * d + x * 4.0 * e))};
 }
 
 FormResult form2_compound(CorrelationCompound& c, double t) {

@@ -186,9 +186,9 @@ TEST_F(VapourPressure, WagnerFormsWarnAboveTmaxOnlyWithTheDerivative) {
   EXPECT_EQ(with.codes, Codes{-13151});
   const double tr = 630.0 / 647.3;
   const double t = 1.0 - tr;
-  const double lnr =
-      (-7.76451 * t + 1.45838 * std::pow(t, 1.5) - 2.77580 * std::pow(t, 3) - 1.23303 * std::pow(t, 6)) /
-      tr;
+  const double lnr = (-7.76451 * t + 1.45838 * std::pow(t, 1.5) - 2.77580 * std::pow(t, 3) -
+                      1.23303 * std::pow(t, 6)) /
+                     tr;
   EXPECT_NEAR(without.p, 221.2e5 * std::exp(lnr), 1e-9 * without.p);
   EXPECT_EQ(without.dpdt, kUntouched);  // LDERIV false leaves DPDT alone
   define_only_compound(kForm1);
