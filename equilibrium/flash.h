@@ -13,3 +13,7 @@
 #include "equilibrium/single_phase.h"
 #include "equilibrium/material_balance.h"
 #include "equilibrium/phase_lists.h"
+#include "equilibrium/pending_engine.h"
+#include "equilibrium/search_evaluators.h"
+#include "equilibrium/specified_flash_settings.h"
+#include "equilibrium/boundary_location.h"
