@@ -17,3 +17,4 @@
 #include "equilibrium/search_evaluators.h"
 #include "equilibrium/specified_flash_settings.h"
 #include "equilibrium/boundary_location.h"
+#include "equilibrium/search_start.h"
