@@ -18,3 +18,4 @@
 #include "equilibrium/specified_flash_settings.h"
 #include "equilibrium/boundary_location.h"
 #include "equilibrium/search_start.h"
+#include "equilibrium/phase_set_change.h"
