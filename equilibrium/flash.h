@@ -19,3 +19,4 @@
 #include "equilibrium/boundary_location.h"
 #include "equilibrium/search_start.h"
 #include "equilibrium/phase_set_change.h"
+#include "equilibrium/initial_estimates.h"
