@@ -244,7 +244,7 @@ TEST_F(BoundaryLocation, WithoutTheJumpTestTheSameJumpIsSearchedAsABracket) {
   EXPECT_EQ(path.err.at(path.err.count), 20332);  // no residual below the tolerance exists
   EXPECT_GT(path.evaluations(), 25);
   double closest = 1e9;
-  for (const testing::FakeCall& c : fake_search().point_calls)
+  for (const testing::FakeEvaluation& c : fake_search().point_calls)
     closest = std::min(closest, std::fabs(c.x - 373.15));
   EXPECT_LT(closest, 1e-3);  // the bracket closed in on the jump
 }

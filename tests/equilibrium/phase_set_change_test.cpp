@@ -201,7 +201,7 @@ TEST_F(PhaseSetChange, TheVapourFractionSpecificationIsPassedThroughAndNamesItsP
   ASSERT_EQ(s.np0, 2);
   ASSERT_GE(s.ispec, 1);
   EXPECT_EQ(s.pos0[std::size_t(s.ispec - 1)], kVapour);
-  for (const testing::FakeCall& call : fake_search().point_calls) EXPECT_EQ(call.code, -5);
+  for (const testing::FakeEvaluation& call : fake_search().point_calls) EXPECT_EQ(call.code, -5);
 }
 
 TEST_F(PhaseSetChange, AFirstSearchWithoutAJumpReturnsItsOutcome) {
@@ -250,7 +250,7 @@ TEST_F(NarrowBoiling, BoundariesWithinAThousandthOfAKelvinAreBlended) {
   ASSERT_GE(s.ispec, 1);
   EXPECT_EQ(s.pos0[std::size_t(s.ispec - 1)], kLiquid);  // the vanishing phase is held
   // The last evaluation held the liquid at its blended amount.
-  const testing::FakeCall& last = fake_search().point_calls.back();
+  const testing::FakeEvaluation& last = fake_search().point_calls.back();
   EXPECT_EQ(last.code, -5);
   EXPECT_EQ(last.phase, kLiquid);
   EXPECT_GT(last.sval, 0.0);

@@ -31,7 +31,7 @@ struct FakePoint {
   std::vector<int> codes;                     // entries written to the list
 };
 
-struct FakeCall {
+struct FakeEvaluation {
   double x = 0.0;      // free variable
   int code = 0;        // specification code
   int phase = 0;       // specification phase
@@ -51,7 +51,7 @@ struct FakeSearch {
   FakePointFn single_phase;       // AXRES1 (res, lbl[0], state[0], ok, codes)
   FakePointFn fixed_composition;  // AXTPBF (res, ok, codes)
   FakeDistributionFn distribution;  // AXRESM
-  std::vector<FakeCall> point_calls, single_calls, fixed_calls, distribution_calls;
+  std::vector<FakeEvaluation> point_calls, single_calls, fixed_calls, distribution_calls;
 
   double free_of(double t, double p, double fmix) const {
     return ftype == 2 ? p : ftype == 3 ? fmix : t;
