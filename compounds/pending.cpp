@@ -10,12 +10,6 @@ namespace {
 constexpr int kRoutineNotBuilt = 99999;
 }
 
-void PSCDEF(int, int&, bool, std::string_view, int, double, double, double, double, double, double,
-            double, ErrorList& err) {
-  err.reset();
-  err.append(kRoutineNotBuilt);
-}
-
 void IGHSCP(int, const int*, double, bool, double*, double*, double*, ErrorList& err) {
   err.reset();
   err.append(kRoutineNotBuilt);
