@@ -57,13 +57,15 @@ class PseudoCompound : public ::testing::Test {
            err);
   }
 
-  // "C30+" as the package set-up defines it; returns the slot.
-  int define_c30plus(int slot = 0) {
+  // "C30+" as the package set-up defines it, through source HANDLE; returns the slot.
+  int define_c30plus_through(int handle) {
+    int slot = 0;
     c30 = Inputs{};
     c30.cn = 30.0;
-    define(source(), slot, true, "C30+", 12, c30);
+    define(handle, slot, true, "C30+", 12, c30);
     return slot;
   }
+  int define_c30plus() { return define_c30plus_through(source()); }
 
   // The characterisation and estimates of "C30+" on their own.
   static FractionEstimates c30plus_estimates(FractionData& f) {
@@ -519,6 +521,349 @@ TEST_F(PseudoCompound, IdealGasEvaluationOutcomes) {
     for (int k : {126, 90, 100, 182, 192, 27})
       EXPECT_TRUE(is_missing(item_of(s, k))) << c.what << ", item " << k;
   }
+}
+
+
+// ---- Fill mode, rebuilding, the caller's data
+
+// Fill mode on a defined pseudo-compound writes only the missing single items and the blocks
+// whose form word reads 0; the rest, the name included, stays.
+TEST_F(PseudoCompound, FillModeCompletesOnlyWhatIsMissing) {
+  const int s = define_c30plus();
+  ASSERT_EQ(err.count, 0);
+  const CompoundRecord first = compound_record(s);
+  ErrorBuffer<10> e;
+  int slot = s;
+  const int cleared[] = {118, 7};
+  CMPCLR(slot, 2, cleared, e);  // block 118 marked empty (0.0), item 7 missing
+  testing::store_items(s, {{5, 0.5}, {92, 7.0}});
+  ASSERT_EQ(item_of(s, 118), 0.0);
+  ASSERT_TRUE(is_missing(item_of(s, 7)));
+
+  Inputs in;
+  in.cn = 30.0;
+  define(source(), slot, false, "ANOTHER NAME", 12, in);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(compound_slot(s).name.trimmed(), "C30+");
+  EXPECT_EQ(item_of(s, 7), first.item(7));
+  EXPECT_EQ(origin_of(s, 7), 1);
+  for (int k = 118; k <= 123; ++k) {
+    EXPECT_EQ(item_of(s, k), first.item(k)) << "item " << k;
+    EXPECT_EQ(origin_of(s, k), 1) << "item " << k;
+  }
+  EXPECT_EQ(item_of(s, 5), 0.5);  // present items stay, with their origin
+  EXPECT_EQ(origin_of(s, 5), 4);
+  EXPECT_EQ(item_of(s, 92), 7.0);  // a block item of a present block stays
+  EXPECT_EQ(ideal_gas_standin().calls, 1);  // block 208 is present: no second evaluation
+  EXPECT_EQ(origin_of(s, 23), 1);
+  EXPECT_EQ(compound_slot(s).status, 4);
+  // The caller's missing arguments still receive the characterisation's values.
+  EXPECT_EQ(in.omega, first.item(5));
+}
+
+// Fill mode on a slot whose kind nobody set: the kind is written, the name the caller stored
+// stays, and the stored critical temperature sets the block ranges; item 31 is computed from the
+// characterisation's values.
+TEST_F(PseudoCompound, FillModeOnASlotWithoutKind) {
+  const int s = testing::store_items(0, {{2, 900.0}});
+  testing::store_text(s, -2, "MY FRACTION");
+  ASSERT_EQ(origin_of(s, 23), 0);
+  Inputs in;
+  in.cn = 30.0;
+  int slot = s;
+  define(source(), slot, false, "C30+", 12, in);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(item_of(s, 23), 12.0);
+  EXPECT_EQ(origin_of(s, 23), 1);
+  EXPECT_EQ(compound_slot(s).name.trimmed(), "MY FRACTION");
+  EXPECT_EQ(compound_slot(s).text_origin[1], 4);
+  EXPECT_EQ(item_of(s, 2), 900.0);
+  EXPECT_EQ(origin_of(s, 2), 4);
+  EXPECT_EQ(compound_slot(s).source[0], 13);
+
+  FractionData f;
+  c30plus_estimates(f);
+  EXPECT_EQ(in.tc, f.tc);  // the caller gets the characterisation's value, not item 2
+  EXPECT_EQ(item_of(s, 31), f.pc * f.vc / (8.31441 * f.tc));
+  const double tlow = 270.0;  // 0.3 of the stored 900 K
+  EXPECT_NEAR(item_of(s, 122), tlow, 1e-12);
+  EXPECT_EQ(item_of(s, 123), 900.0);
+  EXPECT_EQ(item_of(s, 96), 900.0);
+  EXPECT_NEAR(item_of(s, 189), 765.0, 1e-12);
+  EXPECT_NEAR(item_of(s, 194), 900.0 / 1.2593, 1e-9);
+  EXPECT_NEAR(item_of(s, 119), 1.0 / f.vc, 1e-12);
+}
+
+// LOVER true on a defined slot rebuilds it: what callers stored is gone, the name replaced.
+TEST_F(PseudoCompound, LoverTrueRebuildsADefinedSlot) {
+  const int s = define_c30plus();
+  testing::store_items(s, {{15, 1.5}, {2, 900.0}});
+  testing::store_text(s, -3, "C30H62");
+  int slot = s;
+  Inputs in;
+  in.cn = 30.0;
+  define(source(), slot, true, "C30 PLUS", 12, in);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(slot, s);
+  EXPECT_TRUE(is_missing(item_of(s, 15)));
+  EXPECT_EQ(origin_of(s, 15), 0);
+  EXPECT_NEAR(item_of(s, 2), 874.726, kRel * 874.726);
+  EXPECT_EQ(compound_slot(s).name.trimmed(), "C30 PLUS");
+  EXPECT_EQ(text_trimmed_length(compound_slot(s).formula.view()), 0);
+  EXPECT_EQ(ideal_gas_standin().calls, 2);
+  EXPECT_EQ(compound_count(), 1);
+}
+
+// A given critical temperature is stored with origin 4 and the caller's variable is not
+// changed; the missing ones are.
+TEST_F(PseudoCompound, GivenValuesKeepOriginFourAndTheCallersVariable) {
+  Inputs in;
+  in.cn = 30.0;
+  in.tc = 900.0;
+  int slot = 0;
+  define(source(), slot, true, "C30+", 12, in);
+  ASSERT_EQ(err.count, 0);
+  EXPECT_NEAR(item_of(slot, 2), 900.0, 1e-12);
+  EXPECT_EQ(origin_of(slot, 2), 4);
+  EXPECT_EQ(in.tc, 900.0);
+  EXPECT_EQ(in.m, 415.0);
+  EXPECT_EQ(in.m, item_of(slot, 1));
+  EXPECT_EQ(origin_of(slot, 1), 1);
+  EXPECT_EQ(in.omega, item_of(slot, 5));
+  EXPECT_EQ(origin_of(slot, 5), 1);
+  EXPECT_EQ(in.pc, item_of(slot, 3));
+}
+
+// A light fraction with everything given: origins 4, the caller's variables as they were, and a
+// constant-density block because 60 F lies within 0.3 Tc of its critical point.
+TEST_F(PseudoCompound, LightFractionGetsAConstantDensityBlock) {
+  Inputs in;
+  in.cn = 3.0;
+  in.m = 44.1;
+  in.sg = 0.507;
+  in.tb = 231.0;
+  in.tc = 369.8;
+  in.pc = 4.25e6;
+  in.omega = 0.152;
+  const Inputs given = in;
+  int slot = 0;
+  define(source(), slot, true, "LIGHT", 12, in);
+  ASSERT_EQ(err.count, 0);
+  for (int k : {1, 2, 3, 5, 7, 38, 42}) EXPECT_EQ(origin_of(slot, k), 4) << "item " << k;
+  EXPECT_EQ(origin_of(slot, 4), 1);
+  EXPECT_EQ(in.m, given.m);
+  EXPECT_EQ(in.sg, given.sg);
+  EXPECT_EQ(in.tb, given.tb);
+  EXPECT_EQ(in.tc, given.tc);
+  EXPECT_EQ(in.pc, given.pc);
+  EXPECT_EQ(in.omega, given.omega);
+  const double tc = item_of(slot, 2);
+  EXPECT_NEAR(tc, 369.8, 1e-9);
+  const double rho60 = 999050.0 * 0.507 / 44.1;
+  EXPECT_EQ(item_of(slot, 118), 1.0);
+  EXPECT_NEAR(item_of(slot, 119), rho60, 1e-12 * rho60);
+  EXPECT_EQ(item_of(slot, 120), 0.0);
+  EXPECT_EQ(item_of(slot, 121), 1.0);
+  EXPECT_NEAR(item_of(slot, 122), 0.3 * tc, 1e-12);  // TLOW
+  EXPECT_EQ(item_of(slot, 123), tc);
+}
+
+// A paraffinic fraction: groups CH3 and CH2 only; the zero counts of ACH and AC are not stored.
+TEST_F(PseudoCompound, ZeroGroupCountsAreLeftOut) {
+  Inputs in;
+  in.cn = 10.0;
+  int slot = 0;
+  define(source(), slot, true, "PARAFFIN", 7, in);
+  ASSERT_EQ(err.count, 0);
+  EXPECT_EQ(item_of(slot, 69), 2.0);
+  EXPECT_EQ(item_of(slot, 70), 1.0);
+  EXPECT_EQ(item_of(slot, 71), 2.0);
+  EXPECT_EQ(item_of(slot, 72), 2.0);
+  EXPECT_EQ(item_of(slot, 73), 8.0);
+  for (int k = 74; k <= 77; ++k) EXPECT_TRUE(is_missing(item_of(slot, k))) << "item " << k;
+  EXPECT_EQ(item_of(slot, 23), 7.0);
+}
+
+// ---- The heavy-residue kinds
+
+// Kind 15 with only the carbon number: the defaults are stored with origin 1 and the caller's
+// variables stay missing; the critical volume comes from the characterisation of the defaults.
+TEST_F(PseudoCompound, ResidueKindStoresTheDefaults) {
+  Inputs in;
+  in.cn = 30.0;
+  int slot = 0;
+  define(source(), slot, true, "RESIDUE", 15, in);
+  ASSERT_EQ(err.count, 0);
+  struct Item {
+    int item;
+    double value;
+  };
+  for (const Item& it : {Item{1, 857.0}, Item{38, 1.035}, Item{7, 866.2}, Item{2, 1040.0},
+                         Item{3, 1543900.0}, Item{5, 1.5351}}) {
+    EXPECT_EQ(item_of(slot, it.item), it.value) << "item " << it.item;
+    EXPECT_EQ(origin_of(slot, it.item), 1) << "item " << it.item;
+  }
+  for (double v : {in.m, in.sg, in.tb, in.tc, in.pc, in.omega}) EXPECT_TRUE(is_missing(v));
+  FractionData f;
+  f.cn = 30.0;
+  f.m = 857.0;
+  f.sg = 1.035;
+  f.tb = 866.2;
+  f.tc = 1040.0;
+  f.pc = 1543900.0;
+  f.omega = 1.5351;
+  int count = -1;
+  testing::estimate_fraction({13, 0}, 15, f, count);
+  ASSERT_EQ(count, 0);
+  EXPECT_EQ(item_of(slot, 4), f.vc);
+  EXPECT_EQ(item_of(slot, 23), 15.0);
+}
+
+// Kind 11: the boiling point is 866.2 K even when the caller gives another; the origin says the
+// caller gave one, and the caller's variable is not changed.
+TEST_F(PseudoCompound, ResidueBoilingPointReplacesTheCallersValue) {
+  Inputs in;
+  in.cn = 30.0;
+  in.tb = 700.0;
+  int slot = 0;
+  define(source(), slot, true, "RESIDUE", 11, in);
+  ASSERT_EQ(err.count, 0);
+  EXPECT_EQ(item_of(slot, 7), 866.2);
+  EXPECT_EQ(origin_of(slot, 7), 4);
+  EXPECT_EQ(in.tb, 700.0);
+}
+
+// Kind 5 by Cavett: the stored TC, PC and OMEGA are the defaults, but the derived data were made
+// with the Edmister acentric factor; the carbon number is the characterisation's.
+TEST_F(PseudoCompound, ResidueDerivedDataUseTheCharacterisedValues) {
+  Inputs in;
+  int slot = 0;
+  define(source(14), slot, true, "ASPHALTENE", 5, in);
+  ASSERT_EQ(err.count, 0);
+  EXPECT_EQ(item_of(slot, 2), 1040.0);
+  EXPECT_EQ(item_of(slot, 3), 1543900.0);
+  EXPECT_EQ(item_of(slot, 5), 1.5351);
+  FractionData f;
+  f.m = 857.0;
+  f.sg = 1.035;
+  f.tb = 866.2;
+  f.tc = 1040.0;
+  f.pc = 1543900.0;
+  f.omega = 1.5351;
+  int count = -1;
+  const FractionEstimates e = testing::estimate_fraction({14}, 5, f, count);
+  ASSERT_EQ(count, 0);
+  EXPECT_NE(f.omega, 1.5351);  // Edmister's value
+  EXPECT_EQ(item_of(slot, 91), e.wag[0]);
+  EXPECT_EQ(item_of(slot, 91), -5.96346 - 4.78522 * f.omega);
+  EXPECT_EQ(item_of(slot, 42), f.cn);  // estimated, origin 1
+  EXPECT_EQ(origin_of(slot, 42), 1);
+  EXPECT_EQ(item_of(slot, 4), f.vc);
+  EXPECT_EQ(item_of(slot, 31), 1543900.0 * f.vc / (8.31441 * 1040.0));
+  EXPECT_EQ(compound_slot(slot).source[0], 14);
+  EXPECT_EQ(compound_slot(slot).source[1], 0);
+}
+
+// ---- Sources and modes
+
+// The option word of a kind-13 source reaches the characterisation and the slot's source words;
+// a kind-15 source is stored with word 0.
+TEST_F(PseudoCompound, SourceWordsReachTheCharacterisationAndTheSlot) {
+  Inputs in;
+  in.cn = 30.0;
+  int slot = 0;
+  define(source(13, 1), slot, true, "C30+", 12, in);
+  ASSERT_EQ(err.count, 0);
+  EXPECT_EQ(compound_slot(slot).source[0], 13);
+  EXPECT_EQ(compound_slot(slot).source[1], 1);
+  FractionData f;
+  f.cn = 30.0;
+  int count = -1;
+  testing::estimate_fraction({13, 1}, 12, f, count);
+  EXPECT_EQ(item_of(slot, 7), f.tb);
+
+  Inputs p;
+  p.cn = 30.0;
+  slot = 0;
+  define(source(15), slot, true, "PARAFFIN", 7, p);
+  ASSERT_EQ(err.count, 0);
+  EXPECT_EQ(slot, 2);
+  EXPECT_EQ(compound_slot(slot).source[0], 15);
+  EXPECT_EQ(compound_slot(slot).source[1], 0);
+}
+
+// PSCDF2 hands its mode and value to the solid-liquid estimate.
+TEST_F(PseudoCompound, SecondModeOfTheSolidLiquidEstimate) {
+  Inputs in;
+  in.cn = 30.0;
+  int slot = 0;
+  PSCDF2(source(), slot, true, "C30+", 12, 1, 300.0, in.cn, in.m, in.sg, in.tb, in.tc, in.pc,
+         in.omega, err);
+  ASSERT_EQ(err.count, 0);
+  FractionData f;
+  f.cn = 30.0;
+  int count = -1;
+  const FractionEstimates e = testing::estimate_fraction({13, 0}, 12, f, count, 1, 300.0);
+  const FractionEstimates ordinary = c30plus_estimates(f);
+  EXPECT_NE(e.tf, ordinary.tf);
+  EXPECT_EQ(item_of(slot, 10), e.tf);
+  EXPECT_EQ(item_of(slot, 11), e.hfus);
+  EXPECT_EQ(item_of(slot, 12), e.sfus);
+  EXPECT_EQ(item_of(slot, 26), e.tf);
+}
+
+// PSCSET on an option list of its own; a method the characterisation does not know is refused.
+TEST_F(PseudoCompound, OptionListsGoStraightToTheWork) {
+  Inputs in;
+  in.cn = 30.0;
+  int slot = 3;
+  const int unknown[] = {16, 0};
+  PSCSET(2, unknown, 12, 0, 0.0, slot, true, "C30+", in.cn, in.m, in.sg, in.tb, in.tc, in.pc,
+         in.omega, err);
+  EXPECT_EQ(codes(err), Codes{12931});
+  EXPECT_EQ(compound_count(), 0);
+  const int method13[] = {13, 0};
+  PSCSET(2, method13, 12, 0, 0.0, slot, true, "C30+", in.cn, in.m, in.sg, in.tb, in.tc, in.pc,
+         in.omega, err);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(compound_count(), 3);
+  EXPECT_EQ(item_of(3, 1), 415.0);
+}
+
+// ---- In the package
+
+// As the package set-up does it: the eleven bank compounds in slots 1 to 11, then "C30+" through
+// a kind-13 source with slot 0 goes to slot 12 and reports nothing at all; its formula and CAS
+// number read back blank.
+TEST_F(PseudoCompound, AfterTheElevenBankCompounds) {
+  testing::install_load_standins();
+  testing::load_package_bank_compounds();
+  ASSERT_EQ(compound_count(), 11);
+  ErrorBuffer<10> e;
+  const int handle = testing::define_source(13, e);
+  ASSERT_EQ(e.count, 0);
+  EXPECT_EQ(handle, 2);
+  const int s = define_c30plus_through(handle);
+  EXPECT_EQ(s, 12);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(codes(err), Codes{});
+  EXPECT_EQ(compound_count(), 12);
+  EXPECT_EQ(item_of(12, 1), 415.0);
+  EXPECT_EQ(compound_kind(compound_record(12)), 12);
+
+  const int list[1] = {12};
+  for (int item : {-3, -1}) {
+    char text[72];
+    CMPSTR(1, list, item, text, 72, e);
+    EXPECT_EQ(codes(e), Codes{-13261}) << item;
+    EXPECT_EQ(text_trimmed_length(std::string_view(text, 72)), 0) << item;
+  }
+  char name[72];
+  CMPSTR(1, list, -2, name, 72, e);
+  EXPECT_EQ(e.count, 0);
+  EXPECT_EQ(text_trimmed(std::string_view(name, 72)), "C30+");
+  // The bank compounds are untouched.
+  EXPECT_EQ(compound_slot(7).name.trimmed(), "WATER");
 }
 
 }  // namespace
