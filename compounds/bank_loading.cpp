@@ -8,7 +8,7 @@
 #include "compounds/absent_sources.h"
 #include "compounds/bank_records.h"
 #include "compounds/ideal_gas.h"
-#include "compounds/pending_source_deps.h"
+#include "compounds/saturation_properties.h"
 #include "compounds/structural_groups.h"
 #include "interface/machine_constants.h"
 

@@ -17,7 +17,6 @@
 #include "compounds/kij_defaults.h"
 #include "compounds/kij_registry.h"
 #include "compounds/further_correlations.h"
-#include "compounds/pending_solid_caloric.h"
 #include "compounds/structural_groups.h"
 #include "compounds/transport_properties.h"
 #include "interface/error_list.h"
@@ -27,6 +26,8 @@
 #include "compounds/pseudo_compound.h"
 #include "compounds/scalar_parameters.h"
 #include "compounds/ideal_gas.h"
+#include "compounds/saturation_properties.h"
+#include "compounds/solid_caloric.h"
 
 namespace kelmar {
 

@@ -830,13 +830,83 @@ TEST_F(PseudoCompound, OptionListsGoStraightToTheWork) {
   EXPECT_EQ(item_of(3, 1), 415.0);
 }
 
-// ---- In the package
+// ---- With the library's own correlations
+
+// The same set-up without the ideal-gas stand-in: the block's evaluation is the library's.
+class PseudoCompoundEvaluated : public PseudoCompound {
+ protected:
+  void SetUp() override {
+    PseudoCompound::SetUp();
+    pseudo_compound_services().ighscp = &IGHSCP;
+  }
+};
+
+// The ideal-gas enthalpy and entropy of "C30+" are zero at 298.15 K; the heat capacity is the
+// worked example's and the enthalpy and entropy are its integrals.
+TEST_F(PseudoCompoundEvaluated, IdealGasEnthalpyAndEntropyZeroAt29815) {
+  const int s = define_c30plus();
+  ASSERT_EQ(codes(err), Codes{});
+  double h = 1.0, e = 1.0, cp = 0.0;
+  ErrorBuffer<10> l;
+  IGHSCP(1, &s, 298.15, true, &h, &e, &cp, l);
+  EXPECT_EQ(l.count, 0);
+  EXPECT_NEAR(h, 0.0, 1e-9);
+  EXPECT_NEAR(e, 0.0, 1e-12);
+  expect_printed("Cp/R at 298.15 K", cp / 8.31441, 76.1, 0.1);
+  IGHSCP(1, &s, 700.0, true, &h, &e, &cp, l);
+  expect_printed("Cp/R at 700 K", cp / 8.31441, 151.0, 1.0);
+  // dH/dT = Cp and T dS/dT = Cp at 500 K, by central differences.
+  const double t = 500.0, dt = 0.01;
+  double hp, hm, sp, sm, cpp, cpm, cp500;
+  IGHSCP(1, &s, t + dt, false, &hp, &sp, &cpp, l);
+  IGHSCP(1, &s, t - dt, false, &hm, &sm, &cpm, l);
+  IGHSCP(1, &s, t, true, &h, &e, &cp500, l);
+  EXPECT_NEAR((hp - hm) / (2.0 * dt), cp500, 1e-6 * cp500);
+  EXPECT_NEAR(t * (sp - sm) / (2.0 * dt), cp500, 1e-6 * cp500);
+}
+
+// The saturation blocks: the vapour pressure is Pc at Tc and about one atmosphere at the normal
+// boiling point, and equals the triple-point pressure at the triple-point temperature; the
+// liquid density passes through rho60 with its slope; the heat of vaporisation at the boiling
+// point is the estimate's.
+TEST_F(PseudoCompoundEvaluated, SaturationBlocksThroughTheirEvaluators) {
+  FractionData f;
+  const FractionEstimates est = c30plus_estimates(f);
+  const int s = define_c30plus();
+  ASSERT_EQ(err.count, 0);
+  const double tc = item_of(s, 2), pc = item_of(s, 3), tb = item_of(s, 7);
+  double p = 0.0, dp = 0.0;
+  ErrorBuffer<10> l;
+  TDVAPP(1, &s, tc, false, &p, &dp, l);
+  EXPECT_NEAR(p, pc, 1e-12 * pc);
+  EXPECT_EQ(codes(l), Codes{-13151});  // Tc itself is where the line beyond Tc begins
+  TDVAPP(1, &s, tc * (1.0 - 1e-9), false, &p, &dp, l);
+  EXPECT_EQ(l.count, 0);
+  EXPECT_NEAR(p, pc, 1e-6 * pc);
+  TDVAPP(1, &s, tb, false, &p, &dp, l);
+  EXPECT_EQ(l.count, 0);
+  EXPECT_NEAR(p, 101325.0, 0.03 * 101325.0);
+  TDVAPP(1, &s, item_of(s, 26), false, &p, &dp, l);
+  EXPECT_EQ(l.count, 0);
+  EXPECT_NEAR(p, item_of(s, 27), 1e-9 * item_of(s, 27));
+
+  double rho = 0.0, drho = 0.0, d2rho = 0.0;
+  TDLDEN(1, &s, 288.7055555555555, 1, &rho, &drho, &d2rho, l);
+  EXPECT_EQ(l.count, 0);
+  const double rho60 = 999050.0 * item_of(s, 38) / item_of(s, 1);
+  EXPECT_NEAR(rho, rho60, 1e-9 * rho60);
+  EXPECT_NEAR(drho, -0.0005 * rho60, 1e-9 * rho60);
+
+  double dhv = 0.0, ddhv = 0.0;
+  TDHVAP(1, &s, tb, false, &dhv, &ddhv, l);
+  EXPECT_EQ(l.count, 0);
+  EXPECT_NEAR(dhv, est.dhvb, 1e-10 * est.dhvb);
+}
 
 // As the package set-up does it: the eleven bank compounds in slots 1 to 11, then "C30+" through
-// a kind-13 source with slot 0 goes to slot 12 and reports nothing at all; its formula and CAS
-// number read back blank.
-TEST_F(PseudoCompound, AfterTheElevenBankCompounds) {
-  testing::install_load_standins();
+// a kind-13 source with slot 0 goes to slot 12 and reports nothing at all (the set-up stops on
+// any entry); its formula and CAS number read back blank, as the catalogue hands them out.
+TEST_F(PseudoCompoundEvaluated, AfterTheElevenBankCompounds) {
   testing::load_package_bank_compounds();
   ASSERT_EQ(compound_count(), 11);
   ErrorBuffer<10> e;
@@ -864,6 +934,7 @@ TEST_F(PseudoCompound, AfterTheElevenBankCompounds) {
   EXPECT_EQ(text_trimmed(std::string_view(name, 72)), "C30+");
   // The bank compounds are untouched.
   EXPECT_EQ(compound_slot(7).name.trimmed(), "WATER");
+  EXPECT_EQ(compound_kind(compound_record(11)), 1);
 }
 
 }  // namespace

@@ -40,11 +40,25 @@ struct FakeKijRegistry;
 FakeKijRegistry& fake_kij();
 void reset_fake_kij();
 
+// Correlations of compounds that are only in the model constants, not in the compound table:
+// no data, as for a compound without correlation blocks.
+inline void no_correlation_data(ErrorList& err) {
+  err.reset();
+  err.append(13151);  // the vapour-pressure routine's no-data code
+}
+
 // Fills the model constants with the given compounds in slots 1..n, and puts the family's
-// dependencies and the fake binary-parameter registry back to their starting state.
+// dependencies and the fake binary-parameter registry back to their starting state. The
+// compounds have no correlation data: vapour pressure and liquid density report no data.
 inline void load_compounds(std::initializer_list<BankCompound> compounds) {
   MCONST();
   detail::srk_dependencies = SrkDependencies{};
+  detail::srk_dependencies.vapour_pressure = [](int, const int*, double, bool, double*, double*,
+                                                ErrorList& err) { no_correlation_data(err); };
+  detail::srk_dependencies.liquid_density = [](int, const int*, double, int, double*, double*,
+                                               double*, ErrorList& err) {
+    no_correlation_data(err);
+  };
   detail::eos_compound_data = EosCompoundData{};
   detail::eos_mixture_state = EosMixtureState{};
   reset_fake_kij();
