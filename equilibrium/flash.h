@@ -13,3 +13,6 @@
 #include "equilibrium/single_phase.h"
 #include "equilibrium/material_balance.h"
 #include "equilibrium/phase_lists.h"
+#include "equilibrium/solid_phase.h"
+#include "equilibrium/stability_test.h"
+#include "equilibrium/newton_stability.h"
