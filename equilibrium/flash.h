@@ -16,3 +16,4 @@
 #include "equilibrium/solid_phase.h"
 #include "equilibrium/stability_test.h"
 #include "equilibrium/newton_stability.h"
+#include "equilibrium/trial_phases.h"
