@@ -17,3 +17,4 @@
 #include "equilibrium/stability_test.h"
 #include "equilibrium/newton_stability.h"
 #include "equilibrium/trial_phases.h"
+#include "equilibrium/phase_labels.h"
