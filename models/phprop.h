@@ -12,6 +12,8 @@
 #include "models/phase_table.h"
 #include "models/polynomial_fit.h"
 #include "models/property_state.h"
+#include "models/srk.h"
+#include "models/viscosity.h"
 
 namespace kelmar {
 

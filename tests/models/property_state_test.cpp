@@ -162,14 +162,5 @@ TEST_F(IdealGasCacheTest, RecomputationLeavesTheKeysAlone) {
   EXPECT_EQ(testing::linear_ideal_gas().calls, 2);
 }
 
-// Until the ideal-gas evaluator is built, the library's cache reports its fatal stand-in code.
-TEST(IdealGasCacheStandIn, ReportsAFatalCode) {
-  testing::install_ideal_gas_routine(&IGHSCP);
-  ErrorBuffer<4> err;
-  const int list[1] = {1};
-  IGCACH(1, 300.0, false, 1, list, err);
-  EXPECT_TRUE(ERRFAT(err));
-}
-
 }  // namespace
 }  // namespace kelmar
