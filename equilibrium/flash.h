@@ -13,3 +13,6 @@
 #include "equilibrium/single_phase.h"
 #include "equilibrium/material_balance.h"
 #include "equilibrium/phase_lists.h"
+#include "equilibrium/pending_engine.h"
+#include "equilibrium/phase_removal.h"
+#include "equilibrium/gibbs_energy.h"

@@ -28,6 +28,7 @@ struct FakePhase {
   int aux = 0;                      // single-root flag returned
   double volume = 1.0e-4;           // molar volume returned (m3/mol), zero derivatives
   int fail_code = 0;                // nonzero: every call of this slot fails with it
+  int warn_code = 0;                // nonzero: every call of this slot succeeds with this entry
 };
 
 struct FakeCall {
@@ -128,6 +129,7 @@ inline void fake_phprop(int islot, int iopt, int& istate, int& iaux, double& zou
       dhdn[i] = 0.0;
       dsdn[i] = 0.0;
     }
+  if (ph.warn_code != 0) err.append(ph.warn_code);
 }
 
 // Install the fakes (all slots constant ln phi 0, no failures, no calls recorded).
