@@ -16,3 +16,4 @@
 #include "equilibrium/pending_engine.h"
 #include "equilibrium/phase_removal.h"
 #include "equilibrium/gibbs_energy.h"
+#include "equilibrium/first_order.h"
