@@ -17,3 +17,5 @@
 #include "equilibrium/phase_removal.h"
 #include "equilibrium/gibbs_energy.h"
 #include "equilibrium/first_order.h"
+#include "equilibrium/second_order_terms.h"
+#include "equilibrium/second_order.h"
