@@ -3,8 +3,9 @@
 //   - constant ln phi per phase (zero derivatives), or
 //   - a two-suffix Margules liquid of two components: ln phi1 = A x2^2, ln phi2 = A x1^2, with
 //     d ln phi1/d n1 = -2A x2^2/n, d ln phi1/d n2 = 2A x1 x2/n, d ln phi2/d n2 = -2A x1^2/n;
-// and a failure injector can fail a chosen call or every call of a slot.
-// Every call is recorded (slot, state request), so tests can count evaluations.
+// and a failure injector can fail a chosen call, every call from a chosen one on, or every call
+// of a slot.
+// Every call is recorded (slot, state request, composition), so tests can count evaluations.
 #pragma once
 
 #include <array>
@@ -34,12 +35,14 @@ struct FakePhase {
 struct FakeCall {
   int slot = 0;
   int iopt = 0;
+  std::array<double, 12> x{};  // composition as passed
 };
 
 struct FakeModels {
   std::array<FakePhase, 16> phases{};
   std::vector<FakeCall> calls;
   int fail_on_call = 0;    // 1-based call number that fails (0: none)
+  int fail_from_call = 0;  // 1-based call number from which every call fails (0: none)
   int fail_code = 10500;   // code of that failure
   int nc_all = 0;          // compounds meant by a count of 0 (0: the problem's NC)
 
@@ -61,7 +64,10 @@ inline void fake_phprop(int islot, int iopt, int& istate, int& iaux, double& zou
   err.reset();
   m.calls.push_back({islot, iopt});
   const int n = nc != 0 ? (nc < 0 ? -nc : nc) : (m.nc_all != 0 ? m.nc_all : problem().NC);
-  const bool fail_now = (m.fail_on_call != 0 && static_cast<int>(m.calls.size()) == m.fail_on_call);
+  for (int i = 0; i < n && i < 12; ++i) m.calls.back().x[static_cast<std::size_t>(i)] = x[i];
+  const int call = static_cast<int>(m.calls.size());
+  const bool fail_now = (m.fail_on_call != 0 && call == m.fail_on_call) ||
+                        (m.fail_from_call != 0 && call >= m.fail_from_call);
   if (islot < 1 || islot > 16 || fail_now || m.slot(islot).fail_code != 0) {
     const int code = (islot >= 1 && islot <= 16 && m.slot(islot).fail_code != 0 && !fail_now)
                          ? m.slot(islot).fail_code
