@@ -5,6 +5,7 @@
 #include <string>
 
 #include "equilibrium/flash.h"
+#include "tests/support/compound_fill.h"
 #include "tests/support/gibbs_fixtures.h"
 
 namespace kelmar {
@@ -327,6 +328,31 @@ TEST(FirstOrderMinimisation, TrivialSpecificationPhaseGives20095) {
   EXPECT_EQ(m.err.at(1), 20095);
   EXPECT_EQ(d.np, 2);
   EXPECT_NEAR(d.X(1, 2), d.X(1, 1), 1e-4);
+}
+
+// A fraction specified on mass basis with molar masses of 1 is a mole fraction: the phase keeps
+// it, and the multiplier Theta leaves 1 because the fraction is not the equilibrium one. (The
+// Lagrange term of the objective, -ln Theta (BETA W - SVAL), compares the phase's mass per mole
+// of feed with a fraction; only with unit molar masses is it the residual of the fraction.)
+TEST(FirstOrderMinimisation, MassFractionSpecificationWithUnitMolarMasses) {
+  testing::add_compound("A", {{1, 1.0}});
+  testing::add_compound("B", {{1, 1.0}});
+  two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d;
+  d.add(1, 0.15, 0.8);
+  d.add(2, 0.9, 0.2);
+  FirstOrder m;
+  m.kspec = 2;
+  m.theta = 1.0;
+  m.run(d, 1.0, -6, 0.2);
+  EXPECT_FALSE(ERRFAT(m.err)) << m.err.at(1);
+  ASSERT_EQ(d.np, 2);
+  EXPECT_NEAR(d.beta[1], 0.2, 1e-8);
+  EXPECT_DOUBLE_EQ(d.W(1, 2), 1.0);
+  EXPECT_GT(std::fabs(m.theta - 1.0), 1e-3);
+  for (int i = 1; i <= 2; ++i)
+    EXPECT_NEAR(d.beta[0] * d.X(i, 1) + d.beta[1] * d.X(i, 2), problem().Z[ComponentPos{i}],
+                1e-10);
 }
 
 // AXPHLS: the step-length table.

@@ -499,6 +499,42 @@ TEST(SecondOrderMinimisation, IterationLimitCodes) {
   solver_settings().phs2_iteration_limit = 30;
 }
 
+// A pair of mole fraction below 1e-6 is left out of the Newton step at first; when the first
+// trial point is rejected (here: its evaluation fails), the variables are selected again with
+// threshold 6e-18 and the Hessian evaluated anew before the step is reduced.
+TEST(SecondOrderMinimisation, RejectedFirstTrialReselectsTheSmallVariables) {
+  const double tiny = 1e-8;
+  testing::set_feed({0.3 - 0.5 * tiny, 0.7 - 0.5 * tiny, tiny});
+  testing::set_groups({{2, 2, 1}, {3, 2, 1}}, false);
+  testing::install_fake_models();
+  for (int slot : {2, 3}) {
+    FakePhase& ph = fake_models().slot(slot);
+    ph.form = FakePhase::Form::kRegular;
+    ph.regular_a[1] = ph.regular_a[12] = 3.0;  // components 1 and 2: Margules A = 3
+    ph.state = 2;
+  }
+  Distribution d;
+  d.np = 2;
+  d.pos = {1, 2, 0};
+  d.beta = {0.75, 0.25, 0.0};
+  d.X(1, 1) = 0.1;
+  d.X(2, 1) = 0.9 - 4.0 / 3.0 * tiny;
+  d.X(3, 1) = 4.0 / 3.0 * tiny;  // 1.3e-8 in phase 1 (its reference), 0 in phase 2
+  d.X(1, 2) = 0.9 - 2.0 * tiny;
+  d.X(2, 2) = 0.1;
+  d.X(3, 2) = 0.0;
+  fake_models().fail_on_call = 3;  // the first trial point
+  CaptureDiagnostics cap;
+  SecondOrder m;
+  m.run(d, 0.0, 0, 0.0, 2);
+  EXPECT_EQ(m.err.count, 0) << m.err.at(1);
+  const Summary s = summary();
+  EXPECT_GE(s.nhess, 2);
+  EXPECT_NEAR(d.X(1, 1), kBinodalLean, 1e-6);
+  // Component 3 (ideal with both) ends with equal fugacities: equal mole fractions.
+  EXPECT_NEAR(d.X(3, 2), d.X(3, 1), 1e-12);
+}
+
 // A specified mole fraction of the 1-rich phase, from a start that meets it (as the first-order
 // stage leaves it): the fraction stays, the compositions move to equal fugacities up to the
 // multiplier, and THETA stays 1 at the equilibrium fraction and moves away from 1 elsewhere.
