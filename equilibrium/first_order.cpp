@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "equilibrium/distribution_trace.h"
 #include "equilibrium/flash.h"
 
 namespace kelmar {
@@ -61,35 +62,6 @@ int last_code(const ErrorList& sub) {
   bool fatal = false;
   ERRLST(sub, n, last, fatal);
   return last;
-}
-
-// The composition table of the traces: X and BETA of the accepted point, ZPH.
-void composition_table(int print_level, const double* x, const double* beta, const double* zph,
-                       int np, int nc) {
-  if (print_level < 3) return;
-  diagnostic_line(print_level, 3, "%19s%s", "", "mole fractions in phase:");
-  char line[160];
-  int used = std::snprintf(line, sizeof line, " (component)");
-  for (int k = 1; k <= np; ++k)
-    used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15d", k);
-  diagnostic_line(print_level, 3, "%s", line);
-  for (int i = 1; i <= nc; ++i) {
-    used = std::snprintf(line, sizeof line, "%12d", i);
-    for (int k = 1; k <= np; ++k)
-      used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15.7E",
-                            at12(x, i, k));
-    diagnostic_line(print_level, 3, "%s", line);
-  }
-  used = std::snprintf(line, sizeof line, " Fraction   ");
-  for (int k = 0; k < np; ++k)
-    used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15.7E",
-                          beta[k]);
-  diagnostic_line(print_level, 3, "%s", line);
-  used = std::snprintf(line, sizeof line, " Compress.  ");
-  for (int k = 0; k < np; ++k)
-    used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15.7E",
-                          zph[k]);
-  diagnostic_line(print_level, 3, "%s", line);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "equilibrium/distribution_trace.h"
 #include "equilibrium/flash.h"
 #include "equilibrium/phase_evaluation.h"
 
@@ -72,35 +73,6 @@ int last_code(const ErrorList& err) {
   return last;
 }
 
-// The composition table of the traces.
-void composition_table(int print_level, const double* x, const double* beta, const double* zc,
-                       int np, int nc) {
-  if (print_level < 3) return;
-  diagnostic_line(print_level, 3, "%19s%s", "", "mole fractions in phase:");
-  char line[160];
-  int used = std::snprintf(line, sizeof line, " (component)");
-  for (int k = 1; k <= np; ++k)
-    used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15d", k);
-  diagnostic_line(print_level, 3, "%s", line);
-  for (int i = 1; i <= nc; ++i) {
-    used = std::snprintf(line, sizeof line, "%12d", i);
-    for (int k = 1; k <= np; ++k)
-      used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15.7E",
-                            at12(x, i, k));
-    diagnostic_line(print_level, 3, "%s", line);
-  }
-  used = std::snprintf(line, sizeof line, " Fraction   ");
-  for (int k = 0; k < np; ++k)
-    used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15.7E",
-                          beta[k]);
-  diagnostic_line(print_level, 3, "%s", line);
-  used = std::snprintf(line, sizeof line, " Compress.  ");
-  for (int k = 0; k < np; ++k)
-    used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "%15.7E",
-                          zc[k]);
-  diagnostic_line(print_level, 3, "%s", line);
-}
-
 }  // namespace
 
 void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec, int& np,
@@ -117,6 +89,7 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
   // 1. Specification mode; a specified phase outside the distribution counts as none.
   double thresh = kSelectionThreshold;
   int s = (ispec >= 1 && ispec <= np) ? ispec : 0;
+  const bool specified = s != 0;
   const bool basis = s != 0 && (scode == -6 || scode == -7);
   double lnth = 0.0;
   double bs = 0.0;
@@ -210,7 +183,7 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
         AXPHRM(t, pr, s, lnphi, kRemovalFraction, np, labels, x, beta, istate, iaux, zc, removed,
                print_level, sub);
         if (is_true(removed)) {
-          if (ispec >= 1) ispec = s;
+          if (specified) ispec = s;  // the specified phase keeps its index
           if (np < 2) break;
           next = Next::kRebuild;
           continue;
