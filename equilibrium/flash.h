@@ -25,3 +25,8 @@
 #include "equilibrium/search_start.h"
 #include "equilibrium/phase_set_change.h"
 #include "equilibrium/initial_estimates.h"
+#include "equilibrium/phase_removal.h"
+#include "equilibrium/gibbs_energy.h"
+#include "equilibrium/first_order.h"
+#include "equilibrium/second_order_terms.h"
+#include "equilibrium/second_order.h"
