@@ -7,7 +7,8 @@
 // Every search routine evaluates only through search_evaluators().
 #pragma once
 
-#include "equilibrium/pending_engine.h"
+#include "equilibrium/specification_residuals.h"
+#include "equilibrium/specified_equilibrium.h"
 
 namespace kelmar {
 
