@@ -13,6 +13,7 @@
 #include "models/polynomial_fit.h"
 #include "models/property_state.h"
 #include "models/srk.h"
+#include "models/viscosity.h"
 
 namespace kelmar {
 

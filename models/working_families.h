@@ -5,8 +5,8 @@
 //                      defineModel)
 //   type 18         -> kGasViscosityFamily
 //   type 19         -> kLiquidViscosityFamily
-// Until a family's own file exists, models/pending.cpp holds a stand-in of the same name whose
-// defineModel refuses every definition with kFamilyNotBuilt.
+// The cubic equation of state is in models/srk_family.cpp, the viscosity families in
+// models/gas_viscosity.cpp and models/liquid_viscosity.cpp.
 #pragma once
 
 #include "models/model_family.h"

@@ -19,7 +19,7 @@ using testing::kUntouched;
 
 constexpr int kNone = 0;      // operation absent
 constexpr int kNoOp = -1;     // operation present, does nothing
-constexpr int kWorking = -2;  // working family (stand-in until it is built)
+constexpr int kWorking = -2;  // working family (its own tests)
 
 struct TypeExpect {
   int type;
@@ -163,10 +163,10 @@ TEST(ModelTypes, AbsentDefinitionsAnswerWithTheirFamilyCode) {
   EXPECT_EQ(testing::registry().used, 0);
 }
 
-// The working families stand in until they are built: their definitions refuse with
-// kFamilyNotBuilt. This test goes when the viscosity models take their rows; the cubic
-// equation of state has its own tests of its rows.
-TEST(ModelTypes, WorkingTypesRefuseUntilTheirFamilyIsBuilt) {
+// The working types point at their families; the viscosity types define a record that keeps one
+// option and admits the one phase kind of the model. The cubic equation of state has its own
+// tests of its rows.
+TEST(ModelTypes, WorkingTypesPointAtTheirFamilies) {
   testing::reset_models(0);
   for (int type : {18, 19}) {
     SCOPED_TRACE(type);
@@ -174,14 +174,25 @@ TEST(ModelTypes, WorkingTypesRefuseUntilTheirFamilyIsBuilt) {
     int slot = 0;
     const int options[3] = {type, 0, 0};
     MDLDEF(3, options, true, slot, err);
-    EXPECT_EQ(codes_of(err), (std::vector<int>{kFamilyNotBuilt, 10022}));
+    EXPECT_EQ(err.count, 0);
+    ASSERT_EQ(slot, type - 17);
+    EXPECT_EQ(model_type_in_slot(slot), type);
+    ErrorBuffer<4> kind_err;
+    MDLPHK(type == 18 ? 1 : 2, slot, kind_err);
+    EXPECT_EQ(kind_err.count, 0);
+    MDLPHK(type == 18 ? 2 : 1, slot, kind_err);
+    EXPECT_EQ(codes_of(kind_err), std::vector<int>{10322});
   }
+  // Each record is [slot, NSTORE 1, type, NKIND 1, kind].
+  EXPECT_EQ(testing::registry().used, 10);
   EXPECT_EQ(model_family_of(3), &kCubicEosFamily);
   EXPECT_EQ(model_family_of(17), &kCubicEosFamily);
   EXPECT_EQ(model_family_of(18), &kGasViscosityFamily);
   EXPECT_EQ(model_family_of(19), &kLiquidViscosityFamily);
   EXPECT_EQ(model_define_of(3), &SRKST3);
   EXPECT_EQ(model_define_of(17), kCubicEosFamily.defineModel);
+  EXPECT_EQ(model_define_of(18), &VGHZST);
+  EXPECT_EQ(model_define_of(19), &VLLMST);
 }
 
 TEST(ModelTypes, CapabilityTablesAnswerFromTheKindsAndClassesColumns) {
