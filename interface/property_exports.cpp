@@ -26,7 +26,6 @@ using namespace kelmar;
 
 namespace {
 
-constexpr int kMaxCompounds = kInterfaceCompounds;
 constexpr int kMaxPacked = kMaxCompounds * (kMaxCompounds + 1) / 2;  // 78
 constexpr int kMaxResult = kMaxCompounds * kMaxCompounds;            // 144
 constexpr int kViscosityNoModel = -10201;  // the phase has no viscosity model
