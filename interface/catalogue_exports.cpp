@@ -3,6 +3,7 @@
 // answer from the interface's own tables and the compound table and calculate nothing.
 #include "equilibrium/flash.h"
 #include "interface/interface_state.h"
+#include "interface/name_getter.h"
 #include "platform/kelmar.h"
 #include "platform/text_arg.h"
 
@@ -20,15 +21,6 @@ int32_t answer_package_count(int32_t* n, int value) {
   const bool ready = interface_state().InitialisedFlag;
   if (n != nullptr) *n = ready ? value : 0;
   return ready ? 0 : 1;
-}
-
-// A name getter: an index outside the table returns 1 and leaves NAME untouched.
-template <std::size_t Size>
-int32_t answer_name(const int32_t* index, char* name, int32_t name_len,
-                    const std::array<Name40, Size>& table) {
-  if (index == nullptr || *index < 0 || *index >= static_cast<int32_t>(Size)) return 1;
-  text_out(name, name_len, table[static_cast<std::size_t>(*index)].view());
-  return 0;
 }
 
 // The interface phase of a 0-based index, or null when out of range.
