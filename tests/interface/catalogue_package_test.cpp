@@ -20,7 +20,7 @@ std::string padded(std::string s, std::size_t len) {
   return s;
 }
 
-class Catalogue : public ::testing::Test {
+class CataloguePackage : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(call_ppinit(), 0); }
 };
@@ -36,7 +36,7 @@ double record_item(int slot, int item) {
   return v;
 }
 
-TEST_F(Catalogue, CompoundIdentification) {
+TEST_F(CataloguePackage, CompoundIdentification) {
   struct Case {
     int32_t index;
     const char* name;
@@ -59,7 +59,7 @@ TEST_F(Catalogue, CompoundIdentification) {
   EXPECT_EQ(text(a, 4), "####");
 }
 
-TEST_F(Catalogue, EveryCompoundHasItsNameAndEveryBankCompoundAFormulaAndCas) {
+TEST_F(CataloguePackage, EveryCompoundHasItsNameAndEveryBankCompoundAFormulaAndCas) {
   for (int32_t index = 0; index < 12; ++index) {
     char name[20], formula[20], cas[12];
     ASSERT_EQ(PPGETCOMPOUND(&index, name, 20, formula, 20, cas, 12), 0);
@@ -80,7 +80,7 @@ TEST_F(Catalogue, EveryCompoundHasItsNameAndEveryBankCompoundAFormulaAndCas) {
   }
 }
 
-TEST_F(Catalogue, TextsAreCutToTheCallersLength) {
+TEST_F(CataloguePackage, TextsAreCutToTheCallersLength) {
   const int32_t methane = kMethane;
   char name[3], formula[2], cas[5];
   ASSERT_EQ(PPGETCOMPOUND(&methane, name, 3, formula, 2, cas, 5), 0);
@@ -89,7 +89,7 @@ TEST_F(Catalogue, TextsAreCutToTheCallersLength) {
   EXPECT_EQ(text(cas, 5), "74-82");
 }
 
-TEST_F(Catalogue, ConstantWorkedNumbers) {
+TEST_F(CataloguePackage, ConstantWorkedNumbers) {
   double v = 0;
   EXPECT_EQ(get_const(kWater, "criticalTemperature", v), 0);
   EXPECT_EQ(v, static_cast<double>(647.096f));
@@ -116,7 +116,7 @@ TEST_F(Catalogue, ConstantWorkedNumbers) {
 
 // Every numeric constant of every compound is the record's item, converted where the record
 // holds another unit; a missing item answers -1 with the missing value.
-TEST_F(Catalogue, EveryConstantIsTheRecordItemInSi) {
+TEST_F(CataloguePackage, EveryConstantIsTheRecordItemInSi) {
   for (int32_t index = 0; index < 12; ++index) {
     for (int k = kConstPropItemTable[0]; k <= kConstProps; ++k) {
       const int item = kConstPropItemTable[k];
