@@ -137,7 +137,9 @@ inline void check_resolves_all_exports(const Library& lib, Checker& c) {
 inline void check_internal_routines_are_not_visible(const Library& lib, Checker& c) {
   for (const char* name : {"_ZN6kelmar6MCONSTEv",
                            "_ZN6kelmar6UPCASEEPciSt17basic_string_viewIcSt11char_traitsIcEE",
-                           "MCONST", "PPXINIT", "DllMain", "DllMain@12", "_DllMain@12"})
+                           "MCONST", "PPXINIT", "_ZN6kelmar7PPXINITEPciPi", "PPXSETUP",
+                           "_ZN6kelmar8PPXSETUPEv", "PPX1PHASEPROPS", "PPXADDCOMPOUND",
+                           "DllMain", "DllMain@12", "_DllMain@12"})
     HOST_CHECK(c, lib.raw_symbol(name) == nullptr, name);
 }
 
