@@ -66,10 +66,10 @@ constexpr double kIdealGasBlockValues[10] = {5.0, 0, 0, 0, 0, 0, 0, 0, 0, 10000.
 // max(0, 11 - L) zeros in front of its L significant characters ("7732-18-5" becomes
 // "007732-18-5").
 FixedText<12> stored_cas(std::string_view given) {
-  const std::size_t first = given.find_first_not_of(' ');
-  const std::string_view left = first == std::string_view::npos ? std::string_view{}
-                                                                : given.substr(first);
-  const std::string_view significant = text_trimmed(left.substr(0, std::min<std::size_t>(12, left.size())));
+  std::string_view left = given;
+  while (!left.empty() && left.front() == ' ') left.remove_prefix(1);
+  const std::string_view significant =
+      text_trimmed(std::string_view(left.data(), std::min<std::size_t>(12, left.size())));
   const std::size_t zeros = significant.size() < 11 ? 11 - significant.size() : 0;
   FixedText<12> out;
   for (std::size_t k = 0; k < zeros; ++k) out.c[k] = '0';

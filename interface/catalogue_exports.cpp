@@ -54,9 +54,10 @@ int compound_slot_at(const int32_t* index) {
 // A CAS number as the host sees it: the stored text without its leading zeros and blanks
 // ("000074-82-8" becomes "74-82-8"); a text of only zeros and blanks becomes blank.
 std::string_view cas_without_leading_zeros(std::string_view stored) {
-  const std::string_view digits = text_trimmed(stored);
-  const std::size_t first = digits.find_first_not_of("0 ");
-  return first == std::string_view::npos ? std::string_view{} : digits.substr(first);
+  std::string_view digits = text_trimmed(stored);
+  while (!digits.empty() && (digits.front() == '0' || digits.front() == ' '))
+    digits.remove_prefix(1);
+  return digits;
 }
 
 // Text items of the compound table.

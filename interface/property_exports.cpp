@@ -123,7 +123,8 @@ void unfold_symmetric(int n, const double* packed, double* full) {
 // the volume with its magnitude floored at SQRSML (a zero slope counts as +SQRSML).
 double heat_capacity_cv(double t, double cp, double dvdt, double dvdp) {
   const double floor = machine().SQRSML;
-  const double d = dvdp < 0.0 ? -std::max(floor, std::fabs(dvdp)) : std::max(floor, std::fabs(dvdp));
+  const double magnitude = std::max(floor, std::fabs(dvdp));
+  const double d = dvdp < 0.0 ? -magnitude : magnitude;
   return cp + t * (dvdt * dvdt) / d;
 }
 

@@ -36,7 +36,8 @@ std::string shown(int32_t status, double value) {
   if (status == 0) {
     std::snprintf(buf, sizeof buf, "%12.5g", value);
   } else {
-    std::snprintf(buf, sizeof buf, "%12s", status == -1 ? "n/a" : ("status " + std::to_string(status)).c_str());
+    const std::string why = status == -1 ? "n/a" : "status " + std::to_string(status);
+    std::snprintf(buf, sizeof buf, "%12s", why.c_str());
   }
   return buf;
 }
@@ -71,7 +72,8 @@ void print_phases(int32_t n) {
     if (phase(&k, label, 20, state, 20, key, 20) != 0) continue;
     info(&k, "EXCLUDEDCOMPOUNDID", 18, excluded, 20);
     std::printf("%-3d %-14s %-8s %-12s %-12s\n", k, trimmed(label, 20).c_str(),
-                trimmed(state, 20).c_str(), trimmed(key, 20).c_str(), trimmed(excluded, 20).c_str());
+                trimmed(state, 20).c_str(), trimmed(key, 20).c_str(),
+                trimmed(excluded, 20).c_str());
   }
 }
 

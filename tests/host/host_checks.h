@@ -358,7 +358,8 @@ inline void check_catalogue_describes_the_package(const Library& lib, Checker& c
                "methane's ideal-gas enthalpy at 298.15 K: " << value);
     HOST_CHECK(c, tdep(&pseudo, "surfaceTension", 14, &warm, &value) == -1 && value == -1.0e35,
                "C30+ surface tension: " << value);
-    HOST_CHECK(c, tdep(&water, "viscosityOfVapor", 16, &warm, &value) == 4, "u-less viscosity name");
+    HOST_CHECK(c, tdep(&water, "viscosityOfVapor", 16, &warm, &value) == 4,
+               "u-less viscosity name");
     HOST_CHECK(c, tdep(&water, "vaporPressure", 13, &minus, &value) == 3, "T = -1");
   }
   struct PhaseAnswer {
@@ -400,7 +401,8 @@ inline void check_package_set_up_succeeds(const Library& lib, Checker& c) {
   const int32_t first = ppinit(version, 8, &count);
   HOST_CHECK(c, first == 0 && count == 1, "first PPINIT: status " << first << ", count " << count);
   const int32_t second = ppinit(version, 8, &count);
-  HOST_CHECK(c, second == 0 && count == 2, "second PPINIT: status " << second << ", count " << count);
+  HOST_CHECK(c, second == 0 && count == 2,
+             "second PPINIT: status " << second << ", count " << count);
 }
 
 // a within 1e-12 of b, relative.
@@ -461,7 +463,8 @@ inline void check_properties_give_the_fixed_numbers(const Library& lib, Checker&
   HOST_CHECK(c, st == 0 && close_to(l[0], 0.35043193920667726) &&
                     close_to(l[1], -0.89058493131843885),
              "PPCALCLNPHI: status " << st << ", " << l[0] << ", " << l[1]);
-  HOST_CHECK(c, std::all_of(std::begin(unused), std::end(unused), [](double v) { return v == 42.0; }),
+  HOST_CHECK(c,
+             std::all_of(std::begin(unused), std::end(unused), [](double v) { return v == 42.0; }),
              "PPCALCLNPHI wrote an output that was not asked for");
   double k[2] = {42.0, 42.0};
   int32_t rows = -1, cols = -1;

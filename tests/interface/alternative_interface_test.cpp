@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kR = 8.31441;
 
-std::string text(const char* buf, int len) { return std::string(buf, static_cast<std::size_t>(len)); }
+std::string text(const char* buf, int len) {
+  return std::string(buf, static_cast<std::size_t>(len));
+}
 
 int32_t xinit(int32_t* count = nullptr) {
   char version[8];
@@ -435,8 +437,10 @@ TEST(AlternativePassThroughs, AnswerAsTheExports) {
   const double t = 350.0, p = 2.0e6, x[2] = {0.9, 0.1};
   double l1[2], dt1[2], dp1[2], dn1[4], l2[2], dt2[2], dp2[2], dn2[4];
   const int32_t vapour = 0;
-  ASSERT_EQ(PPXCALCLNPHI(&vapour, &t, &p, &n, idx, x, &yes, l1, &yes, dt1, &yes, dp1, &yes, dn1), 0);
-  ASSERT_EQ(PPCALCLNPHI(&vapour, &t, &p, &n, idx, x, &yes, l2, &yes, dt2, &yes, dp2, &yes, dn2), 0);
+  ASSERT_EQ(PPXCALCLNPHI(&vapour, &t, &p, &n, idx, x, &yes, l1, &yes, dt1, &yes, dp1, &yes, dn1),
+            0);
+  ASSERT_EQ(PPCALCLNPHI(&vapour, &t, &p, &n, idx, x, &yes, l2, &yes, dt2, &yes, dp2, &yes, dn2),
+            0);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(l1[i], l2[i]);
     EXPECT_EQ(dt1[i], dt2[i]);

@@ -18,7 +18,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSentinel = 42.0;
 
-std::string text(const char* buf, int len) { return std::string(buf, static_cast<std::size_t>(len)); }
+std::string text(const char* buf, int len) {
+  return std::string(buf, static_cast<std::size_t>(len));
+}
 
 void init_with_standins() {
   testing::install_setup_standins();
