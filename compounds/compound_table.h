@@ -23,6 +23,7 @@
 #include "interface/fixed_text.h"
 #include "interface/machine_constants.h"
 #include "compounds/petroleum.h"
+#include "compounds/pseudo_compound.h"
 #include "compounds/scalar_parameters.h"
 #include "compounds/ideal_gas.h"
 #include "compounds/saturation_properties.h"
@@ -33,10 +34,5 @@ namespace kelmar {
 // LIBRST: empty the compound table, release every data source, free the scalar parameters;
 // reports nothing.
 void LIBRST(ErrorList& err);
-
-// PSCDEF: define a petroleum pseudo-compound from its carbon number and whatever of M, SG, TB,
-// TC, PC and OMEGA is given (missing values are estimated).
-void PSCDEF(int handle, int& slot, bool lover, std::string_view name, int kind, double cn,
-            double m, double sg, double tb, double tc, double pc, double omega, ErrorList& err);
 
 }  // namespace kelmar

@@ -46,16 +46,4 @@ void AXTPBF(double, double, double, const FlashSpec&, double, int, const int*, c
   err.append(kRoutineNotBuilt);
 }
 
-// Without key compounds there is nothing to relabel; the stand-in keeps every label.
-void AXKEYL(int, int, const double*, int*, int) {}
-
-// Answers as for components without critical data: K = SMALL, zero derivatives.
-void AXWILK(double, double, int kder, double* k, double* dk) {
-  const int nc = problem().NC;
-  for (int i = 0; i < nc && i < kMaxComponents; ++i) {
-    k[i] = machine().SMALL;
-    if (kder == 1 || kder == 2) dk[i] = 0.0;
-  }
-}
-
 }  // namespace kelmar

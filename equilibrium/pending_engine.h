@@ -41,13 +41,4 @@ void AXTPBF(double t, double p, double fmix, const FlashSpec& spec, double sval,
             const int* lbl, const double* x, const double* beta, double& res, Logical& nores,
             double* zph, int print_level, ErrorList& err);
 
-// AXKEYL: relabel the NP phases LABS by key-compound enrichment inside each model group;
-// X(LD, NP) their compositions, JS the position of a phase with a specified fraction (0: none).
-// Cannot fail.
-void AXKEYL(int np, int ld, const double* x, int* labs, int js);
-
-// AXWILK: Wilson K-values K(1..NC) of the components of the current problem at T (K), P (Pa);
-// KDER 1 also gives dK/dT in DK, 2 dK/dP, any other value no derivative (DK not written).
-void AXWILK(double t, double p, int kder, double* k, double* dk);
-
 }  // namespace kelmar

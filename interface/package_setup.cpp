@@ -66,11 +66,13 @@ int setup_steps(InterfaceState& s) {
   if (failed()) return 4;
 
   {
+    // The basic data to be estimated; PSCDEF returns the values it used in them.
     int slot = 0;
-    const double missing = kMissing;  // -BIG: to be estimated
+    const double missing = kMissing;  // -BIG
+    double m = missing, sg = missing, tb = missing, tc = missing, pc = missing, omega = missing;
     err.reset();
     call.pscdef(pseudo, slot, true, kCompoundNames[kInterfaceCompounds - 1].view(), kPseudoKind,
-           kPseudoCarbonNumber, missing, missing, missing, missing, missing, missing, err);
+                kPseudoCarbonNumber, m, sg, tb, tc, pc, omega, err);
     if (failed()) return 5;
     s.InterfaceCompoundTable[kInterfaceCompounds - 1] = slot;
   }

@@ -14,7 +14,7 @@ struct SetupRoutines {
                  ErrorList& err);
   void (*cmpadd)(int handle, std::string_view name, int& slot, ErrorList& err);
   void (*pscdef)(int handle, int& slot, bool lover, std::string_view name, int kind, double cn,
-                 double m, double sg, double tb, double tc, double pc, double omega,
+                 double& m, double& sg, double& tb, double& tc, double& pc, double& omega,
                  ErrorList& err);
   void (*kijclr)();
   void (*mdlini)(ErrorList& err);

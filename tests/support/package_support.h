@@ -76,7 +76,7 @@ inline void install_setup_probe() {
     note_step("CMPADD", &err);
   };
   t.pscdef = [](int handle, int& slot, bool lover, std::string_view name, int kind, double cn,
-                double m, double sg, double tb, double tc, double pc, double omega,
+                double& m, double& sg, double& tb, double& tc, double& pc, double& omega,
                 ErrorList& err) {
     real_setup_routines().pscdef(handle, slot, lover, name, kind, cn, m, sg, tb, tc, pc, omega,
                                  err);

@@ -62,8 +62,8 @@ inline void install_setup_standins(int fail_step = 0, int fail_compound = 0) {
     err.reset();
     if (rec.fail_step == 3 && (rec.fail_compound == 0 || rec.fail_compound == slot)) err.append(-1);
   };
-  t.pscdef = [](int, int& slot, bool, std::string_view, int, double, double, double, double,
-                double, double, double, ErrorList& err) {
+  t.pscdef = [](int, int& slot, bool, std::string_view, int, double, double&, double&, double&,
+                double&, double&, double&, ErrorList& err) {
     SetupRecord& rec = setup_record();
     rec.calls.push_back("PSCDEF");
     slot = ++rec.next_compound;

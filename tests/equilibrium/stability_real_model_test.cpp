@@ -1,0 +1,99 @@
+// The stability test with the package's own cubic equation of state.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "equilibrium/flash.h"
+#include "tests/support/compound_fill.h"
+
+namespace kelmar {
+namespace {
+
+// Methane (compound 1) and water (compound 2) from the bank, one cubic model without binary
+// parameters, and the package's three phases on it: vapour, liquid without water, aqueous
+// liquid keyed to water. Returns false when a step reported.
+bool methane_water_package(int& vapour, int& liquid, int& aqueous) {
+  if (testing::add_bank_compound("METHANE") != 1 || testing::add_bank_compound("WATER") != 2)
+    return false;
+  ErrorBuffer<10> err;
+  MDLINI(err);
+  if (ERRFAT(err)) return false;
+  const int options[3] = {3, 0, 0};
+  int model = 0;
+  MDLDEF(3, options, true, model, err);
+  if (err.count != 0) return false;
+  const int models[8] = {model, model, model, 0, 0, 0, 0, 0};
+  PHDDEF(1, 0, models, vapour, err);
+  if (err.count != 0) return false;
+  PHDDEF(2, -2, models, liquid, err);
+  if (err.count != 0) return false;
+  PHDDEF(2, 2, models, aqueous, err);
+  if (err.count != 0) return false;
+  AXINIT(err);
+  return err.count == 0;
+}
+
+// Methane and water 50/50 at 300 K and 1e6 Pa: a vapour of the feed composition is unstable,
+// and the trial that shows it is water-rich (the aqueous liquid).
+TEST(StabilityWithTheCubicModel, MethaneWaterVapourIsUnstableAgainstWater) {
+  int kVapour = 0, kLiquid = 0, kAqueous = 0;
+  ASSERT_TRUE(methane_water_package(kVapour, kLiquid, kAqueous));
+  const std::array<int, 2> comps{1, 2};
+  const std::array<int, 3> phases{kVapour, kLiquid, kAqueous};
+  const std::array<double, 2> feed{0.5, 0.5};
+  int slot = 0;
+  ErrorBuffer<10> err;
+  FLDDEF(2, comps.data(), 3, phases.data(), slot, err);
+  ASSERT_EQ(err.count, 0);
+  AXSYST(slot, 2, 1, feed.data(), 3, FlashSpec{}, FlashSpec{}, err);
+  ASSERT_EQ(err.count, 0);
+  const EquilibriumProblem& pr = problem();
+  ASSERT_EQ(pr.NPH, 3);
+
+  // The vapour at the feed.
+  std::vector<double> x(36, 0.0), lnphi(36, 0.0);
+  x[0] = 0.5;
+  x[1] = 0.5;
+  int state = 0, aux = 0;
+  double z = 0.0;
+  {
+    const RequestMask none{};
+    const RequestMask lnphi_only{true, false, false, false};
+    double v = 0, dvdt = 0, dvdp = 0, h = 0, dhdt = 0, dhdp = 0, s = 0, dsdt = 0, dsdp = 0;
+    std::array<double, 12> dvdn{}, dlpdt{}, dlpdp{}, dhdn{}, dsdn{};
+    std::array<double, 78> dlpdn{};
+    ErrorBuffer<10> e;
+    PHPROP(kVapour, 0, state, aux, z, 300.0, 1e6, pr.NCSEL, pr.ICL.ptr(), x.data(), none, v, dvdt,
+           dvdp, dvdn.data(), lnphi_only, lnphi.data(), dlpdt.data(), dlpdp.data(), dlpdn.data(), 0,
+           none, h, dhdt, dhdp, dhdn.data(), s, dsdt, dsdp, dsdn.data(), e);
+    ASSERT_EQ(e.count, 0);
+    ASSERT_EQ(state, 1);
+  }
+
+  const std::array<int, 3> labels{pr.LABEL[PhaseSlot{kVapour}], 0, 0};
+  const std::array<double, 3> beta{1.0, 0.0, 0.0};
+  const std::array<int, 3> states{state, 0, 0};
+  const std::array<double, 3> zf{z, 0.0, 0.0};
+  const std::array<Logical, 3> sroot{aux, 0, 0};
+  Logical complete = kFalse;
+  int indicator = 99, nret = 0;
+  std::array<int, kMaxTrials> pd{};
+  std::vector<double> w(12 * kMaxTrials, 0.0);
+  std::array<double, kMaxTrials> zret{}, gret{};
+  std::array<int, kMaxTrials> stret{}, srret{};
+  AXSTAB(300.0, 1e6, 1, labels.data(), 0, 0.0, x.data(), beta.data(), states.data(), lnphi.data(),
+         zf.data(), sroot.data(), 0, 1, kFalse, complete, indicator, nret, pd.data(), w.data(),
+         zret.data(), stret.data(), srret.data(), gret.data(), -1, err);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(indicator, -2);
+  ASSERT_EQ(nret, 1);
+  EXPECT_LT(gret[0], -1e-5);
+  const double water = w[1] / (w[0] + w[1]);
+  EXPECT_GT(water, 0.99);
+  EXPECT_TRUE(pd[0] == kLiquid || pd[0] == kAqueous);
+  EXPECT_EQ(stret[0], 2);
+}
+
+}  // namespace
+}  // namespace kelmar
