@@ -316,6 +316,35 @@ TEST_F(PropertyExports, ResultShapes) {
   EXPECT_EQ(a.values[9], 0.0);  // nothing beyond N times N
 }
 
+// Pure compounds and one mixture on the cubic equation of state, departures at the same T and P,
+// against values worked out independently from the equation.
+TEST_F(PropertyExports, ReferenceValuesOfTheEquationOfState) {
+  struct Case {
+    int32_t compound, phase;
+    double t, p, z, lnphi, h, s;
+  };
+  const Case cases[] = {
+      {kMethane, kVapourPhase, 300.0, 5.0e6, 0.92376523, -0.0800781, -831.468, -2.105758},
+      {kPropane, kLiquidPhase, 300.0, 2.0e6, 0.07803659, -0.8082429, -16164.159, -47.160467},
+      {kHydrogen, kVapourPhase, 300.0, 1.0e7, 1.05575078, 0.0538864, 62.486, -0.239747},
+  };
+  for (const Case& c : cases) {
+    const State st{"pure", c.phase, c.t, c.p, {c.compound}, {1.0}};
+    EXPECT_NEAR(c.p * value(st, 10) / (kR * c.t), c.z, 2e-8) << c.compound;
+    EXPECT_NEAR(value(st, 6), c.lnphi, 2e-7) << c.compound;
+    EXPECT_NEAR(value(st, 1), c.h, 2e-3) << c.compound;
+    EXPECT_NEAR(value(st, 2), c.s, 2e-6) << c.compound;
+  }
+  // Methane and carbon dioxide with the package's default binary parameter.
+  const State mix{"CH4-CO2", kVapourPhase, 250.0, 5.0e6, {kMethane, kCarbonDioxide}, {0.5, 0.5}};
+  EXPECT_NEAR(5.0e6 * value(mix, 10) / (kR * 250.0), 0.66293007, 2e-8);
+  const auto lnphi = values(mix, 6);
+  EXPECT_NEAR(lnphi[0], -0.1038373, 2e-7);
+  EXPECT_NEAR(lnphi[1], -0.4836585, 2e-7);
+  EXPECT_NEAR(value(mix, 1), -2364.430, 2e-3);
+  EXPECT_NEAR(value(mix, 2), -7.015381, 2e-6);
+}
+
 TEST_F(PropertyExports, DeparturesVanishTowardsZeroPressure) {
   const std::vector<int32_t> idx = {kMethane, kEthane};
   const std::vector<double> x = {0.7, 0.3};
