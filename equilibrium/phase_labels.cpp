@@ -204,12 +204,23 @@ void AXKEYL(int np, int ld, const double* x, int* labs, int js) {
       for (int m = 0; m < nmem; ++m) {
         double sc = 0.0;
         if (c >= 1 && c <= p.NC && !is_true(p.LTRACE[ComponentPos{c}])) {
-          const double xc = x[(member[static_cast<std::size_t>(m)] - 1) * ld + (c - 1)];
+          const double* xk = x + (member[static_cast<std::size_t>(m)] - 1) * ld;
+          const double xc = xk[c - 1];
           const double zc = p.Z[ComponentPos{c}];
-          if (signed_pos > 0)
+          if (signed_pos > 0) {
             sc = xc > mc.SQRSML ? xc * xc / std::max(mc.SMALL, zc) : mc.SMALL;
-          else
-            sc = 1.0 - xc > mc.SQRSML ? (1.0 - xc) * (1.0 - xc) / std::max(mc.SMALL, 1.0 - zc) : mc.SMALL;
+          } else {
+            // 1 - x and 1 - z as the sums of the other components' fractions: for a nearly pure
+            // key compound the differences from 1 are rounding noise, and noise over a zero
+            // 1 - z made a phase of pure key compound look lean in it.
+            double xo = 0.0, zo = 0.0;
+            for (int j = 1; j <= p.NC; ++j) {
+              if (j == c) continue;
+              xo += xk[j - 1];
+              zo += p.Z[ComponentPos{j}];
+            }
+            sc = xo > mc.SQRSML ? xo * xo / std::max(mc.SMALL, zo) : mc.SMALL;
+          }
         }
         score[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(m)] = sc;
       }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "equilibrium/flash.h"
@@ -25,7 +26,7 @@ int define_phase(int kind, int key, int model) {
 // METHANE (1), WATER (2), PROPANE (3) with feed (1, 1, 1), and three candidate phases on one
 // ln-phi model: a vapour (label 1), a liquid (label 2) with key LIQUID_KEY and an aqueous liquid
 // (label 3) keyed to water.
-void package(int liquid_key = -2) {
+void package(int liquid_key = -2, const std::vector<double>& feed = {1, 1, 1}) {
   add_compound("METHANE", {{1, 16.0}, {2, 190.6}, {3, 4.6e6}, {5, 0.011}, {23, 1.0}});
   add_compound("WATER", {{1, 18.0}, {2, 647.1}, {3, 22.06e6}, {5, 0.344}, {23, 1.0}});
   add_compound("PROPANE", {{1, 44.1}, {2, 369.8}, {3, 4.25e6}, {5, 0.152}, {23, 1.0}});
@@ -34,7 +35,6 @@ void package(int liquid_key = -2) {
   const std::vector<int> phases{define_phase(1, 0, -1), define_phase(2, liquid_key, -1),
                                 define_phase(2, 2, -1)};
   const std::vector<int> comps{1, 2, 3};
-  const std::vector<double> feed{1, 1, 1};
   int slot = 0;
   ErrorBuffer<20> err;
   FLDDEF(3, comps.data(), 3, phases.data(), slot, err);
@@ -88,6 +88,24 @@ TEST(KeyLabels, WeakScoreGivesWayToTheUnkeyedLabel) {
     AXKEYL(1, 12, x.data(), &lab, 0);
     EXPECT_EQ(lab, c.label) << c.water;
   }
+}
+
+// Pure water: a liquid whose water fraction is 1 within rounding (as a normalised composition
+// comes out of a minimisation) is the aqueous liquid, not one lean in water; the lean score is
+// formed from the other components' fractions, which are all zero.
+TEST(KeyLabels, PureKeyCompoundWithinRoundingIsRichInIt) {
+  package(-2, {0, 1, 0});
+  for (const double water : {1.0, std::nextafter(1.0, 0.0), 1.0 - 4.0 * machine().EPS}) {
+    const auto x = testing::columns12({{0.0, water, 0.0}});
+    int lab = kLiquidLabel;
+    AXKEYL(1, 12, x.data(), &lab, 0);
+    EXPECT_EQ(lab, kAqueousLabel) << 1.0 - water;
+  }
+  // A liquid that does hold the other compounds is still lean in water against such a feed.
+  const auto x = testing::columns12({{0.6, 0.0, 0.4}});
+  int lab = kAqueousLabel;
+  AXKEYL(1, 12, x.data(), &lab, 0);
+  EXPECT_EQ(lab, kLiquidLabel);
 }
 
 TEST(KeyLabels, VapourIsNoMemberAndKeepsItsLabel) {
