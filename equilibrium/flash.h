@@ -20,6 +20,7 @@
 #include "equilibrium/phase_labels.h"
 #include "equilibrium/specification_residuals.h"
 #include "equilibrium/specified_equilibrium.h"
+#include "equilibrium/specified_flash.h"
 #include "equilibrium/search_evaluators.h"
 #include "equilibrium/specified_flash_settings.h"
 #include "equilibrium/boundary_location.h"
