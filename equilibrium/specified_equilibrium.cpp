@@ -236,6 +236,10 @@ Step SpecifiedEquilibrium::single_phase() {
   np_ = 1;
   beta_[0] = 1.0;
   for (int i = 1; i <= p.NC; ++i) x(i, 1) = p.Z[ComponentPos{i}];
+  // The most stable phase comes as its group's representative; like every other distribution
+  // of the flash it is labelled by key-compound enrichment (a water-rich liquid is the aqueous
+  // one).
+  AXKEYL(1, kMaxComponents, x_, lbl_, 0);
   npl_ = 1;
   lbll_[0] = lbl_[0];
   zphl_[0] = zph_[0];

@@ -81,15 +81,17 @@ void with_system(const Feed& feed, F&& f) {
 // Set the problem up for the feed (one feed, or two with SECOND) over the three phases with the
 // specification SPEC, leaving the system slot reserved. Returns the set-up's count.
 inline int setup_problem(const Feed& feed, const FlashSpec& spec = FlashSpec{},
-                         const std::vector<double>& second = {}) {
+                         const std::vector<double>& second = {},
+                         const std::vector<int>& phases = {kVapourSlot, kLiquidSlot, kAqueousSlot},
+                         int maxph = 3) {
   int slot = 0;
   ErrorBuffer<10> err;
-  const std::array<int, 3> phases{kVapourSlot, kLiquidSlot, kAqueousSlot};
-  FLDDEF(feed.n(), feed.compounds.data(), 3, phases.data(), slot, err);
+  FLDDEF(feed.n(), feed.compounds.data(), static_cast<int>(phases.size()), phases.data(), slot,
+         err);
   if (err.count != 0) return err.count;
   std::vector<double> feeds = feed.amounts;
   feeds.insert(feeds.end(), second.begin(), second.end());
-  AXSYST(slot, feed.n(), second.empty() ? 1 : 2, feeds.data(), 3, spec, FlashSpec{}, err);
+  AXSYST(slot, feed.n(), second.empty() ? 1 : 2, feeds.data(), maxph, spec, FlashSpec{}, err);
   return err.count;
 }
 
