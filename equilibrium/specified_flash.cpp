@@ -216,11 +216,11 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
   int ispec = 0;
   double lntheta = 0.0;
   if (ftype == 5) {
-    // 10. One evaluation.
+    // 10. One evaluation (AXTPDR, through the evaluators the searches use).
     int istat = -1;
     ErrorList sub = err.tail();
-    AXTPDR(t, p, fmix0, startw, spec, sval, npl, lbl.data(), phkind, xw.data(), beta.data(), fmix,
-           istat, zph, complete, indicator, print_level, sub);
+    search_evaluators().point(t, p, fmix0, startw, spec, sval, npl, lbl.data(), phkind, xw.data(),
+                              beta.data(), fmix, istat, zph, complete, indicator, print_level, sub);
     if (istat == -1 || sub.count != 0) {
       err.absorb(sub);
       if (ERRFAT(err)) {
