@@ -278,7 +278,7 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
              beta.data(), xmax, xmin, path, fpt.data(), nerpt.data(), zph, restst, rtol, stptst,
              xtol, ispec, complete, indicator, print_level, sub);
       if (sub.count == 0) break;
-      if (ftype == 3 && !use_start && restarts == 0 &&
+      if (ftype == 3 && !is_true(startw) && restarts == 0 &&
           (ERRHAS(sub, kSearchExtremum) || ERRHAS(sub, kSearchNotConverged))) {
         fmix0 = kRestartRatio;
         ++restarts;
