@@ -266,8 +266,9 @@ void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int max
   int npest = estimate ? np : 0;
   np = 0;
 
-  // 2.
-  if (t < mc.SMALL || p < mc.SMALL) {
+  // 2. A temperature or pressure that is not a number is refused too: no phase split could
+  // be computed for it.
+  if (!(t >= mc.SMALL) || !(p >= mc.SMALL)) {
     err.append(kBadConditions);
     return;
   }

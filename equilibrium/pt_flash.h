@@ -21,8 +21,8 @@ namespace kelmar {
 // Out: NP phases with their phase-table slots IDS (0 for a label outside the candidates),
 // compositions X (rows 1..NC of columns 1..NP, leading dimension NCOMP), AMOUNTS (the feed
 // total times each phase fraction), compressibility factors ZF, found states STATES, and the
-// StabilityIndicator of the last test (0 when none ran). Codes 20001 to 20007 are errors,
-// -20001 to -20004 warnings with an accepted result.
+// StabilityIndicator of the last test (0 when none ran). Codes 20001 (T or P below SMALL or not
+// a number) to 20007 are errors, -20001 to -20004 warnings with an accepted result.
 void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int maxph, Logical useest,
             Logical stabsw, int& np, int* ids, double* x, double* amounts, double* zf, int* states,
             int& indicator, int print_level, ErrorList& err);
