@@ -131,4 +131,8 @@ inline constexpr int kPDepProps = 0;
 // sets InitialisedFlag.
 void run_package_setup();
 
+// Stores the upper-case copy of each temperature-dependent name (its first 40 characters),
+// which PPGETTDEP compares against.
+void store_tdep_names_upper();
+
 }  // namespace kelmar

@@ -2,5 +2,6 @@
 // Chief header of the folder.
 #pragma once
 
+#include "interface/alternative_interface.h"
 #include "interface/interface_state.h"
 #include "platform/kelmar.h"

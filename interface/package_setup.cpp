@@ -37,14 +37,6 @@ struct PhaseSetup {
 constexpr PhaseSetup kPhases[kInterfacePhases] = {
     {"VAPOUR", 1, 0, 2}, {"LIQUID", 2, -kWater, 3}, {"AQUEOUSLIQUID", 2, kWater, 3}};
 
-// A data source of one kind word and one blank parameter text of length 1.
-void define_source(const SetupRoutines& call, int kind, int& handle, ErrorList& err) {
-  const int code[1] = {kind};
-  const char par[1] = {' '};
-  handle = 0;
-  call.srcdef(1, code, 0, par, 1, handle, err);
-}
-
 // Runs the steps; returns 0 or the number of the step that reported an entry.
 int setup_steps(InterfaceState& s) {
   const SetupRoutines& call = setup_routines();
@@ -57,7 +49,7 @@ int setup_steps(InterfaceState& s) {
 
   int bank = 0;
   err.reset();
-  define_source(call, kBankSourceKind, bank, err);
+  define_setup_source(kBankSourceKind, bank, err);
   if (failed()) return 2;
 
   for (int k = 0; k < kInterfaceCompounds - 1; ++k) {
@@ -70,13 +62,13 @@ int setup_steps(InterfaceState& s) {
 
   int pseudo = 0;
   err.reset();
-  define_source(call, kPseudoSourceKind, pseudo, err);
+  define_setup_source(kPseudoSourceKind, pseudo, err);
   if (failed()) return 4;
 
   {
     // The basic data to be estimated; PSCDEF returns the values it used in them.
     int slot = 0;
-    const double missing = -machine().BIG;
+    const double missing = kMissing;  // -BIG
     double m = missing, sg = missing, tb = missing, tc = missing, pc = missing, omega = missing;
     err.reset();
     call.pscdef(pseudo, slot, true, kCompoundNames[kInterfaceCompounds - 1].view(), kPseudoKind,
@@ -89,7 +81,7 @@ int setup_steps(InterfaceState& s) {
 
   int kij_source = 0;
   err.reset();
-  define_source(call, kKijSourceKind, kij_source, err);
+  define_setup_source(kKijSourceKind, kij_source, err);
   if (failed()) return 6;
 
   err.reset();
@@ -142,6 +134,22 @@ int setup_steps(InterfaceState& s) {
 
 }  // namespace
 
+void define_setup_source(int kind, int& handle, ErrorList& err) {
+  const int code[1] = {kind};
+  const char par[1] = {' '};
+  handle = 0;
+  setup_routines().srcdef(1, code, 0, par, 1, handle, err);
+}
+
+void store_tdep_names_upper() {
+  InterfaceState& s = interface_state();
+  for (int k = 0; k < kTDepProps; ++k) {
+    char upper[72];
+    UPCASE(upper, 72, kTDepPropNames[static_cast<std::size_t>(k)].view());
+    s.TDepNamesUpper[static_cast<std::size_t>(k)].assign(std::string_view(upper, 40));
+  }
+}
+
 void run_package_setup() {
   InterfaceState& s = interface_state();
   s.InitialisedFlag = false;
@@ -150,11 +158,7 @@ void run_package_setup() {
     s.InitStatus = step;
     return;
   }
-  for (int k = 0; k < kTDepProps; ++k) {
-    char upper[72];
-    UPCASE(upper, 72, kTDepPropNames[k].view());
-    s.TDepNamesUpper[k].assign(std::string_view(upper, 40));
-  }
+  store_tdep_names_upper();
   s.InitStatus = 0;
   s.InitialisedFlag = true;
 }

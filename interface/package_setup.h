@@ -25,6 +25,10 @@ struct SetupRoutines {
   void (*axinit)(ErrorList& err);
 };
 
+// A data source of one kind word and one blank parameter text of length 1, through the table's
+// SRCDEF; HANDLE is set to 0 first.
+void define_setup_source(int kind, int& handle, ErrorList& err);
+
 namespace detail {
 extern constinit SetupRoutines setup_routines;
 }

@@ -137,7 +137,9 @@ inline void check_resolves_all_exports(const Library& lib, Checker& c) {
 inline void check_internal_routines_are_not_visible(const Library& lib, Checker& c) {
   for (const char* name : {"_ZN6kelmar6MCONSTEv",
                            "_ZN6kelmar6UPCASEEPciSt17basic_string_viewIcSt11char_traitsIcEE",
-                           "MCONST", "PPXINIT", "DllMain", "DllMain@12", "_DllMain@12"})
+                           "MCONST", "PPXINIT", "_ZN6kelmar7PPXINITEPciPi", "PPXSETUP",
+                           "_ZN6kelmar8PPXSETUPEv", "PPX1PHASEPROPS", "PPXADDCOMPOUND",
+                           "DllMain", "DllMain@12", "_DllMain@12"})
     HOST_CHECK(c, lib.raw_symbol(name) == nullptr, name);
 }
 
@@ -294,11 +296,71 @@ inline void check_catalogue_describes_the_package(const Library& lib, Checker& c
                "compound " << index << " '" << name.content() << "'");
     HOST_CHECK(c, name.intact(20) && formula.intact(20) && cas.intact(12), "PPGETCOMPOUND overran");
   }
-  {
-    const int32_t methane = 0;
+  struct CompoundAnswer {
+    int32_t index;
+    const char* formula;
+    const char* cas;
+  };
+  const CompoundAnswer identities[] = {
+      {0, "C1H4", "74-82-8"}, {6, "H2O1", "7732-18-5"}, {11, "", ""}};
+  for (const CompoundAnswer& want : identities) {
     Guarded name(20), formula(20), cas(12);
-    compound(&methane, name.text(), 20, formula.text(), 20, cas.text(), 12);
-    HOST_CHECK(c, cas.content() == padded("74-82-8", 12), "methane CAS '" << cas.content() << "'");
+    HOST_CHECK(c, compound(&want.index, name.text(), 20, formula.text(), 20, cas.text(), 12) == 0,
+               "PPGETCOMPOUND index " << want.index);
+    HOST_CHECK(c, formula.content() == padded(want.formula, 20),
+               "formula of " << want.index << " '" << formula.content() << "'");
+    HOST_CHECK(c, cas.content() == padded(want.cas, 12),
+               "CAS of " << want.index << " '" << cas.content() << "'");
+  }
+  {
+    const int32_t twelve = 12;
+    Guarded a(20), b(20), d(12);
+    HOST_CHECK(c, compound(&twelve, a.text(), 20, b.text(), 20, d.text(), 12) == 2,
+               "PPGETCOMPOUND index 12");
+  }
+
+  // Constants: single-precision bank values widened to double, SI units, missing data.
+  struct ConstantAnswer {
+    int32_t index;
+    const char* name;
+    int32_t status;
+    double value;
+  };
+  const ConstantAnswer constants[] = {
+      {6, "criticalTemperature", 0, static_cast<double>(647.096f)},
+      {6, "CRITICALTEMPERATURE   ", 0, static_cast<double>(647.096f)},
+      {6, " CRITICALTEMPERATURE", 3, 42.0},
+      {6, "CHEMICALFORMULA", 4, 42.0},
+      {11, "MOLECULARWEIGHT", 0, 415.0},
+      {11, "GYRATIONRADIUS", -1, -1.0e35},
+      {6, "DIPOLEMOMENT", 0, static_cast<double>(1.82f) * 3.33564e-30},
+      {0, "PARACHOR", 0, static_cast<double>(72.6f) * 1.77827941e-07},
+  };
+  for (const ConstantAnswer& want : constants) {
+    double value = 42.0;
+    const int32_t st =
+        cnst(&want.index, want.name, static_cast<int32_t>(std::string(want.name).size()), &value);
+    HOST_CHECK(c, st == want.status && value == want.value,
+               "PPGETCONST " << want.index << " '" << want.name << "': status " << st << ", "
+                             << value);
+  }
+
+  // Temperature-dependent properties.
+  {
+    const int32_t water = 6, pseudo = 11, methane = 0;
+    const double boiling = 373.15, warm = 298.15, minus = -1.0;
+    double value = 0;
+    HOST_CHECK(c, tdep(&water, "vaporPressure", 13, &boiling, &value) == 0 &&
+                      value > 0.99 * 101325.0 && value < 1.01 * 101325.0,
+               "water's vapour pressure at 373.15 K: " << value);
+    HOST_CHECK(c, tdep(&methane, "idealGasEnthalpy", 16, &warm, &value) == 0 && value == value &&
+                      value < 1e-6 && value > -1e-6,
+               "methane's ideal-gas enthalpy at 298.15 K: " << value);
+    HOST_CHECK(c, tdep(&pseudo, "surfaceTension", 14, &warm, &value) == -1 && value == -1.0e35,
+               "C30+ surface tension: " << value);
+    HOST_CHECK(c, tdep(&water, "viscosityOfVapor", 16, &warm, &value) == 4,
+               "u-less viscosity name");
+    HOST_CHECK(c, tdep(&water, "vaporPressure", 13, &minus, &value) == 3, "T = -1");
   }
   struct PhaseAnswer {
     const char* label;
@@ -325,9 +387,91 @@ inline void check_catalogue_describes_the_package(const Library& lib, Checker& c
   Guarded l(20), s(20), k(20);
   HOST_CHECK(c, phase(&three, l.text(), 20, s.text(), 20, k.text(), 20) == 2, "PPGETPHASE index 3");
 
-  // Property and flash comparisons go here once those exports answer: the same calls on every
-  // platform, compared with values computed on Linux (the 32-bit build uses SSE2 arithmetic so
-  // that it rounds as the 64-bit builds do).
+}
+
+// ---------------------------------------------------------------------------------------------
+// The package set-up and the property exports
+
+// The first PPINIT builds the whole package: status 0 on this and every later call.
+inline void check_package_set_up_succeeds(const Library& lib, Checker& c) {
+  auto ppinit = lib.get<decltype(&PPINIT)>("PPINIT");
+  if (ppinit == nullptr) return c.fail(__FILE__, __LINE__, "PPINIT not found");
+  char version[8];
+  int32_t count = 0;
+  const int32_t first = ppinit(version, 8, &count);
+  HOST_CHECK(c, first == 0 && count == 1, "first PPINIT: status " << first << ", count " << count);
+  const int32_t second = ppinit(version, 8, &count);
+  HOST_CHECK(c, second == 0 && count == 2,
+             "second PPINIT: status " << second << ", count " << count);
+}
+
+// a within 1e-12 of b, relative.
+inline bool close_to(double a, double b) {
+  const double scale = b < 0 ? -b : b;
+  const double diff = a - b;
+  return (diff < 0 ? -diff : diff) <= 1e-12 * scale;
+}
+
+// Property calls with numbers fixed on Linux: every platform must give the same to 1e-12
+// relative (the 32-bit build uses SSE2 arithmetic so that it rounds as the 64-bit builds do;
+// the mathematical library may still differ in the last place).
+inline void check_properties_give_the_fixed_numbers(const Library& lib, Checker& c) {
+  if (initialise(lib) != 0) return c.fail(__FILE__, __LINE__, "the package set-up failed");
+  auto one = lib.get<decltype(&PP1PHASEPROPS)>("PP1PHASEPROPS");
+  auto lnphi = lib.get<decltype(&PPCALCLNPHI)>("PPCALCLNPHI");
+  auto two = lib.get<decltype(&PP2PHASEPROPS)>("PP2PHASEPROPS");
+  if (!one || !lnphi || !two) return c.fail(__FILE__, __LINE__, "a property export is missing");
+
+  // A natural gas in the VAPOUR phase at 280 K and 5 MPa (departure basis).
+  const int32_t vapour = 0, liquid = 1, n = 6, idx[6] = {0, 1, 2, 3, 4, 5};
+  const double x[6] = {0.85, 0.07, 0.03, 0.01, 0.02, 0.02};
+  const double t = 280.0, p = 5.0e6;
+  struct Expected {
+    int32_t prop;
+    std::vector<double> values;
+  };
+  const Expected expected[] = {
+      {0, {2499.9283576946568}},            // density, mol/m3
+      {1, {-1242.1733262602434}},           // enthalpy, J/mol
+      {2, {-3.2516778951806877}},           // entropy, J/(mol K)
+      {4, {9.8798031015434713}},            // heatCapacityCp, J/(mol K)
+      {6, {-0.10243226027421168, -0.38592503967621317, -0.61817498564841056,
+           -0.84517460218715901, -0.24250179738039532, 0.17235037134284639}},
+      {8, {381.37752544896955}},            // speedOfSound, m/s
+      {9, {1.034592994840278e-05}},         // viscosity, Pa s
+  };
+  for (const Expected& want : expected) {
+    std::array<double, 144> r;
+    r.fill(42.0);
+    int32_t rows = -1, cols = -1;
+    const int32_t st = one(&vapour, &t, &p, &n, idx, x, &want.prop, &rows, &cols, r.data());
+    HOST_CHECK(c, st == 0 && rows == static_cast<int32_t>(want.values.size()) && cols == 1,
+               "PP1PHASEPROPS property " << want.prop << ": status " << st << ", " << rows
+                                         << " by " << cols);
+    for (std::size_t k = 0; k < want.values.size(); ++k)
+      HOST_CHECK(c, close_to(r[k], want.values[k]),
+                 "property " << want.prop << "[" << k << "] " << r[k] << " instead of "
+                             << want.values[k]);
+  }
+
+  // Propane and butane at 300 K and 0.6 MPa: ln phi in the liquid, ln K between the phases.
+  const int32_t n2 = 2, idx2[2] = {2, 3}, yes = 1, no = 0, logk = 0;
+  const double xl[2] = {0.4, 0.6}, xv[2] = {0.8, 0.2}, t2 = 300.0, p2 = 6.0e5;
+  double l[2] = {42.0, 42.0}, unused[4] = {42.0, 42.0, 42.0, 42.0};
+  const int32_t st = lnphi(&liquid, &t2, &p2, &n2, idx2, xl, &yes, l, &no, unused, &no, unused,
+                           &no, unused);
+  HOST_CHECK(c, st == 0 && close_to(l[0], 0.35043193920667726) &&
+                    close_to(l[1], -0.89058493131843885),
+             "PPCALCLNPHI: status " << st << ", " << l[0] << ", " << l[1]);
+  HOST_CHECK(c,
+             std::all_of(std::begin(unused), std::end(unused), [](double v) { return v == 42.0; }),
+             "PPCALCLNPHI wrote an output that was not asked for");
+  double k[2] = {42.0, 42.0};
+  int32_t rows = -1, cols = -1;
+  const int32_t st2 = two(&vapour, &liquid, &t2, &p2, &n2, idx2, xv, xl, &logk, &rows, &cols, k);
+  HOST_CHECK(c, st2 == 0 && rows == 2 && cols == 1 && close_to(k[0], 0.44372961401617139) &&
+                    close_to(k[1], -0.73362500996234836),
+             "PP2PHASEPROPS: status " << st2 << ", " << k[0] << ", " << k[1]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,7 +583,9 @@ inline constexpr NamedCheck kChecks[] = {
     {"FirstCallReportsVersionAndCount", check_first_call_reports_version_and_count},
     {"CountsAnswerThePackageSize", check_counts_answer_the_package_size},
     {"NameGettersAnswerTheVocabulary", check_name_getters_answer_the_vocabulary},
+    {"PackageSetUpSucceeds", check_package_set_up_succeeds},
     {"CatalogueDescribesThePackage", check_catalogue_describes_the_package},
+    {"PropertiesGiveTheFixedNumbers", check_properties_give_the_fixed_numbers},
     {"BadArgumentsGetStatusCodesBeforeAndAfterTheInitialisation",
      check_bad_arguments_get_status_codes},
     {"CalculationExportsRefuseBadArgumentsWithoutWriting",
