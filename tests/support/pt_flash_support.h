@@ -1,6 +1,6 @@
 // Test-only helpers around PPPTFLASH on the real package: one call with its results in a
-// record, the ln phi of a returned phase as the property exports evaluate it (PHPROP with the
-// phase's slot, StateRequest 2002, IGSW 0), the reduced Gibbs energy of a result and of single
+// record, the ln phi of a returned phase through PPCALCLNPHI (or PHPROP with another state
+// request), the reduced Gibbs energy of a result and of single
 // phases, an independent stability test of a result, and bubble and dew pressures found by
 // successive substitution on the fugacity coefficients.
 #pragma once
@@ -74,11 +74,26 @@ inline std::vector<int> interface_codes() {
 }
 
 // ln phi (by list position) of interface phase PHASE at composition X of the compounds IDX,
-// as the property exports evaluate it. Returns false when the evaluation reported an error.
+// through PPCALCLNPHI. Returns false when the export did not answer 0.
+inline bool export_lnphi(int phase, double t, double p, const std::vector<int>& idx,
+                         const double* x, std::vector<double>& lnphi) {
+  const int32_t ph = phase, n = static_cast<int32_t>(idx.size()), yes = 1, no = 0;
+  lnphi.assign(idx.size(), 0.0);
+  std::array<double, 144> scratch{};
+  return PPCALCLNPHI(&ph, &t, &p, &n, idx.data(), x, &yes, lnphi.data(), &no, scratch.data(),
+                     &no, scratch.data(), &no, scratch.data()) == 0;
+}
+
+// ln phi (by list position) of interface phase PHASE at composition X of the compounds IDX:
+// with state request 2002 as the property exports evaluate it (through PPCALCLNPHI), with any
+// other request through PHPROP directly, also returning the found state, the single-root flag
+// and the compressibility factor. Returns false when the evaluation reported an error.
 inline bool phase_lnphi(int phase, double t, double p, const std::vector<int>& idx,
                         const double* x, std::vector<double>& lnphi, int request = 2002,
                         int* found_state = nullptr, int* aux_out = nullptr,
                         double* z_out = nullptr) {
+  if (request == 2002 && found_state == nullptr && aux_out == nullptr && z_out == nullptr)
+    return export_lnphi(phase, t, p, idx, x, lnphi);
   const int slot = interface_state().InterfacePhaseTable[static_cast<std::size_t>(phase)].slot;
   std::vector<int> list;
   for (int i : idx) list.push_back(i + 1);
