@@ -1,8 +1,8 @@
 // Test-only helpers around PPPTFLASH on the real package: one call with its results in a
 // record, the ln phi of a returned phase through PPCALCLNPHI (or PHPROP with another state
-// request), the reduced Gibbs energy of a result and of single
-// phases, an independent stability test of a result, and bubble and dew pressures found by
-// successive substitution on the fugacity coefficients.
+// request), the reduced Gibbs energy of a result and of single phases, an independent stability
+// test of a result, and bubble and dew pressures found by successive substitution on the
+// fugacity coefficients.
 #pragma once
 
 #include <array>
