@@ -274,11 +274,9 @@ void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int max
   }
 
   // 3. The feed and the outputs hold NCOMP rows: the system must not hold more compounds.
-  {
-    if (system_compound_count(slot) > ncomp) {
-      err.append(kSetupFailed);
-      return;
-    }
+  if (system_compound_count(slot) > ncomp) {
+    err.append(kSetupFailed);
+    return;
   }
   AXSYST(slot, ncomp, 1, feed, maxph, FlashSpec{}, FlashSpec{}, err);
   if (err.count > 0) {
@@ -303,10 +301,12 @@ void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int max
     }
   };
 
-  // 4. A caller's estimate, checked on a count of its own.
+  // 4. A caller's estimate, checked on a count of its own (its codes stay in the storage of
+  // the list, uncounted). Accepted, it becomes the working distribution; the committed copy
+  // stays empty until the first pass completes.
   bool accepted = false;
   double gstar = 0.0;
-  if (estimate && npest >= 1) {
+  if (estimate) {
     ErrorList est = err.tail();
     std::array<double, kMaxCoexisting> committed_beta{};
     std::array<int, kMaxCoexisting> committed_labels{};
