@@ -253,6 +253,7 @@ TEST(FlashLimits, OnePhaseAllowedGivesTheWarningAndTheSinglePhase) {
   AXFLPT(slot, 300.0, 1e6, 2, feed.data(), 1, kFalse, kTrue, np, ids.data(), x.data(),
          amounts.data(), zf.data(), states.data(), indicator, -1, err);
   EXPECT_EQ(std::vector<int>(err.codes, err.codes + err.stored()), std::vector<int>{-20001});
+  EXPECT_FALSE(ERRFAT(err));  // a warning: the export would answer 0
   ASSERT_EQ(np, 1);
   EXPECT_EQ(amounts[0], 1.0);
   EXPECT_EQ(x[0], 0.5);
