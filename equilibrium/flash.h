@@ -32,3 +32,4 @@
 #include "equilibrium/first_order.h"
 #include "equilibrium/second_order_terms.h"
 #include "equilibrium/second_order.h"
+#include "equilibrium/pt_flash.h"

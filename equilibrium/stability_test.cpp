@@ -51,6 +51,7 @@ constexpr double kTrivialWindow = 0.2;       // |RTRIV - 1| below this: trivial
 constexpr int kNoSuppliedTrial = 20082;
 constexpr int kNoVerdict = 20083;
 constexpr int kNoPreference = 2001;
+constexpr int kNoStateOfKind = 10253;  // PHPROP: no state of the requested kind exists
 
 // Trial statuses (INDIC).
 constexpr int kActive = 0;
@@ -292,7 +293,10 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
           ERRLST(local, n, last, fatal);
           if (fatal) {
             tr.indic = kFailed;
-            ++evaluations_failed;
+            // A trial phase without a state of its kind here (the equation of state has no
+            // root of that kind) cannot form: that answers the test for the trial. Only an
+            // evaluation that broke counts against the verdict.
+            if (!(local.count == 1 && last == kNoStateOfKind)) ++evaluations_failed;
             next = true;
             break;
           }
@@ -596,7 +600,8 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
     }
   }
 
-  // Every evaluation failed: there is no verdict.
+  // Every evaluation failed (other than for want of a state of the trial's kind): there is no
+  // verdict.
   if (evaluations_ok == 0 && evaluations_failed > 0) {
     nret = 0;
     err.append(kNoVerdict);

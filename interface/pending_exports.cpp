@@ -11,12 +11,6 @@ int32_t not_available() { return 1; }
 
 extern "C" {
 
-KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t*, const int32_t*, const double*,
-                                            const double*, const int32_t*, const int32_t*,
-                                            const double*, int32_t*, int32_t*, double*, double*) {
-  return not_available();
-}
-
 KELMAR_EXPORT int32_t KELMAR_CALL PPPHFLASH(const int32_t*, const int32_t*, const double*,
                                             const double*, const int32_t*, const int32_t*,
                                             const double*, double*, int32_t*, int32_t*, double*,

@@ -149,6 +149,19 @@ TEST(StabilityTest, EveryEvaluationFailingIsFatal) {
   EXPECT_EQ(fake_models().calls.size(), 5u);  // 2 unit vectors, 2 Wilson, 1 reference trial
 }
 
+// A trial phase that has no state of its kind at T and P (no root of that kind) cannot form: when
+// that is why every evaluation failed, the verdict is "stable", not a failed test.
+TEST(StabilityTest, TrialsWithoutAStateOfTheirKindLeaveTheVerdictStable) {
+  Stab s;
+    margules_case(s, 3.0);
+  fake_models().slot(1).fail_code = 10253;
+  s.run();
+  EXPECT_EQ(s.err.count, 0);
+  EXPECT_EQ(s.indicator, 2);
+  EXPECT_EQ(s.nret, 0);
+  EXPECT_EQ(fake_models().calls.size(), 5u);
+}
+
 // When only some trials fail, the others decide.
 TEST(StabilityTest, OneFailingTrialIsPassedOver) {
   Stab s;

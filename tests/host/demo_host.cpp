@@ -131,6 +131,40 @@ void print_natural_gas() {
   }
 }
 
+// A PT flash of a natural gas with water and a heavy end over the package's three phases:
+// the phases present, their amounts and compositions.
+void print_pt_flash() {
+  auto flash = resolve<decltype(&PPPTFLASH)>("PPPTFLASH");
+  auto phase = resolve<decltype(&PPGETPHASE)>("PPGETPHASE");
+  const int32_t nph = 3, phases[3] = {0, 1, 2}, n = 7, idx[7] = {0, 1, 2, 3, 4, 6, 11};
+  const char* names[7] = {"METHANE", "ETHANE", "PROPANE", "BUTANE", "CARBON DIOXIDE", "WATER",
+                          "C30+"};
+  const double z[7] = {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02};
+  const double t = 320.0, p = 5.0e6;
+  int32_t np = 0, present[3] = {0, 0, 0};
+  double amounts[3] = {0, 0, 0}, x[21] = {};
+  const int32_t st = flash(&nph, phases, &p, &t, &n, idx, z, &np, present, amounts, x);
+  std::printf("\nPT flash at %.2f K and %.4g Pa over VAPOUR, LIQUID and AQUEOUSLIQUID: status %d, "
+              "%d phases\n", t, p, st, np);
+  if (st != 0) return;
+  std::printf("  %-16s %10s", "", "feed");
+  for (int32_t k = 0; k < np; ++k) {
+    char label[20], state[20], key[20];
+    phase(&present[k], label, 20, state, 20, key, 20);
+    std::printf(" %16s", trimmed(label, 20).c_str());
+  }
+  double feed = 0.0;
+  for (double zi : z) feed += zi;
+  std::printf("\n  %-16s %10.4f", "amount, mol", feed);
+  for (int32_t k = 0; k < np; ++k) std::printf(" %16.10f", amounts[k]);
+  std::printf("\n");
+  for (int32_t i = 0; i < n; ++i) {
+    std::printf("  %-16s %10.4f", names[i], z[i]);
+    for (int32_t k = 0; k < np; ++k) std::printf(" %16.9e", x[k * n + i]);
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,5 +236,6 @@ int main(int argc, char** argv) {
   const double water_t[4] = {298.15, 373.15, 450.0, 600.0};
   print_temperature_table(6, "WATER  ", water_t);
   print_natural_gas();
+  print_pt_flash();
   return 0;
 }

@@ -474,6 +474,49 @@ inline void check_properties_give_the_fixed_numbers(const Library& lib, Checker&
              "PP2PHASEPROPS: status " << st2 << ", " << k[0] << ", " << k[1]);
 }
 
+// A PT flash with numbers fixed on Linux: a natural gas with water and a heavy end at 320 K and
+// 5 MPa splits into a vapour, a hydrocarbon liquid and a water-rich liquid; every platform must
+// return the same phases, amounts and compositions to 1e-12 relative.
+inline void check_pt_flash_gives_the_fixed_numbers(const Library& lib, Checker& c) {
+  if (initialise(lib) != 0) return c.fail(__FILE__, __LINE__, "the package set-up failed");
+  auto flash = lib.get<decltype(&PPPTFLASH)>("PPPTFLASH");
+  if (!flash) return c.fail(__FILE__, __LINE__, "PPPTFLASH is missing");
+  // methane, ethane, propane, butane, carbon dioxide, water, C30+
+  const int32_t nph = 3, phases[3] = {0, 1, 2}, n = 7, idx[7] = {0, 1, 2, 3, 4, 6, 11};
+  const double z[7] = {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02};
+  const double t = 320.0, p = 5.0e6;
+  int32_t np = -1, present[3] = {-1, -1, -1};
+  double amounts[3] = {42.0, 42.0, 42.0};
+  double x[21];
+  std::fill(std::begin(x), std::end(x), 42.0);
+  const int32_t st = flash(&nph, phases, &p, &t, &n, idx, z, &np, present, amounts, x);
+  HOST_CHECK(c, st == 0 && np == 3, "PPPTFLASH: status " << st << ", " << np << " phases");
+  if (st != 0 || np != 3) return;
+  const int32_t want_present[3] = {0, 1, 2};
+  const double want_amounts[3] = {0.88787812500468044, 0.03394107126473727,
+                                  0.078180803730582338};
+  const double want_x[21] = {
+      // VAPOUR
+      0.78267767152243961, 0.087986544298441174, 0.053320502142909398, 0.029829043756670476,
+      0.044172827517926345, 0.0020134104025554189, 3.5905740271721169e-10,
+      // LIQUID
+      0.14960021551272518, 0.055350991136193302, 0.078309034855725698, 0.10357494409129504,
+      0.022897958798200529, 0.0010102724767513049, 0.589256583129109,
+      // AQUEOUSLIQUID
+      3.1912807917518552e-07, 1.1247187797016839e-09, 4.2792997194358064e-12,
+      1.2867128666751055e-14, 3.4937935034090093e-05, 0.99996474180787576, 0.0};
+  for (int k = 0; k < 3; ++k) {
+    HOST_CHECK(c, present[k] == want_present[k],
+               "present phase " << k << " is " << present[k] << " instead of " << want_present[k]);
+    HOST_CHECK(c, close_to(amounts[k], want_amounts[k]),
+               "amount " << k << " " << amounts[k] << " instead of " << want_amounts[k]);
+    for (int i = 0; i < n; ++i)
+      HOST_CHECK(c, close_to(x[k * n + i], want_x[k * n + i]),
+                 "x(" << i << ", " << k << ") " << x[k * n + i] << " instead of "
+                      << want_x[k * n + i]);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bad arguments: every call answers with a status and writes nothing past its buffers.
 
@@ -586,6 +629,7 @@ inline constexpr NamedCheck kChecks[] = {
     {"PackageSetUpSucceeds", check_package_set_up_succeeds},
     {"CatalogueDescribesThePackage", check_catalogue_describes_the_package},
     {"PropertiesGiveTheFixedNumbers", check_properties_give_the_fixed_numbers},
+    {"PtFlashGivesTheFixedNumbers", check_pt_flash_gives_the_fixed_numbers},
     {"BadArgumentsGetStatusCodesBeforeAndAfterTheInitialisation",
      check_bad_arguments_get_status_codes},
     {"CalculationExportsRefuseBadArgumentsWithoutWriting",

@@ -1,0 +1,121 @@
+// The flash exports: the stable phases of a feed over up to three candidate phases of the
+// package.
+//
+//   PPPTFLASH  at given temperature and pressure (AXFLPT)
+//
+// A flash export checks its arguments in a fixed order (the first failure returns its status),
+// turns the 0-based compound and phase indices into engine numbers (compound index + 1, the
+// phase's PhaseSlot), reserves an equilibrium system for them (FLDDEF), runs the flash on the
+// interface's error list, releases the system on every path (FLDREL) and hands back the present
+// phases as interface phase indices (PhaseSlot - 1: the package's phases occupy slots 1 to 3 in
+// interface order).
+#include <array>
+
+#include "equilibrium/flash.h"
+#include "interface/interface_state.h"
+#include "platform/kelmar.h"
+
+using namespace kelmar;
+
+namespace {
+
+constexpr int kMaxPresent = 3;       // coexisting phases a flash returns
+constexpr int kFlashMaxPhases = 3;   // MAXPH handed to the engine
+constexpr int kNoDiagnostics = -1;   // print level: the engine writes nothing
+
+// A flash request after the shared checks, in engine numbers, with its reserved system.
+struct FlashRequest {
+  int n = 0;                                         // compounds of the feed
+  std::array<int, kInterfaceCompounds> compounds{};  // engine compound numbers, list order
+  double feed_sum = 0.0;                             // sum of the feed amounts
+  int nph = 0;                                       // candidate phases
+  std::array<int, kInterfacePhases> slots{};         // their PhaseSlots; the present phases' after
+  int system = 0;                                    // equilibrium-system slot
+};
+
+// The checks and the reservation that every flash export makes first, in this order:
+//   1 the package is set up; 2 T, then P, not negative (plain comparisons: NaN passes);
+//   3 N in 1..12; 4 every compound index in 0..11 (the feed summed on the way);
+//   5 the feed sum not below SMALL; 7 NPH in 1..3; 6 every phase index in 0..2;
+//   8 the equilibrium system is reserved (on a fatal list it is released again).
+// Returns 0 with the system reserved, else the status of the failed check. T is the
+// temperature argument of the export (PPPHFLASH: its estimate).
+int32_t reserve_flash(const int32_t* nph, const int32_t* phases, const double* p, const double* t,
+                      const int32_t* n, const int32_t* idx, const double* z, FlashRequest& rq) {
+  InterfaceState& st = interface_state();
+  if (!st.InitialisedFlag) return 1;
+  if (t == nullptr || *t < 0.0) return 2;
+  if (p == nullptr || *p < 0.0) return 2;
+  if (n == nullptr || *n < 1 || *n > kInterfaceCompounds) return 3;
+  if (idx == nullptr || z == nullptr) return 4;
+  rq.n = *n;
+  rq.feed_sum = 0.0;
+  for (int k = 0; k < rq.n; ++k) {
+    if (idx[k] < 0 || idx[k] >= kInterfaceCompounds) return 4;
+    rq.compounds[static_cast<std::size_t>(k)] = idx[k] + 1;
+    rq.feed_sum += z[k];
+  }
+  if (rq.feed_sum < machine().SMALL) return 5;
+  if (nph == nullptr || *nph < 1 || *nph > kInterfacePhases) return 7;
+  if (phases == nullptr) return 6;
+  rq.nph = *nph;
+  for (int k = 0; k < rq.nph; ++k) {
+    if (phases[k] < 0 || phases[k] >= kInterfacePhases) return 6;
+    rq.slots[static_cast<std::size_t>(k)] =
+        st.InterfacePhaseTable[static_cast<std::size_t>(phases[k])].slot;
+  }
+  rq.system = 0;
+  FLDDEF(rq.n, rq.compounds.data(), rq.nph, rq.slots.data(), rq.system, st.errors);
+  if (ERRFAT(st.errors)) {
+    FLDREL(rq.system, st.errors);
+    return 8;
+  }
+  return 0;
+}
+
+// After the flash: release the system on a list of its own, so that the flash's codes stay in
+// the interface's list; a fatal list returns 9 with PRESENT untouched. Otherwise PRESENT(k)
+// receives the interface index of the k-th present phase and the status is 0.
+int32_t release_flash(const FlashRequest& rq, int32_t npresent, int32_t* present) {
+  ErrorBuffer<1> own;
+  FLDREL(rq.system, own);
+  if (ERRFAT(interface_state().errors)) return 9;
+  for (int k = 0; k < npresent && k < kMaxPresent; ++k)
+    present[k] = rq.slots[static_cast<std::size_t>(k)] - 1;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t* nph, const int32_t* phases,
+                                            const double* p, const double* t, const int32_t* n,
+                                            const int32_t* idx, const double* z,
+                                            int32_t* npresent, int32_t* present, double* amounts,
+                                            double* compositions) {
+  FlashRequest rq;
+  if (const int32_t status = reserve_flash(nph, phases, p, t, n, idx, z, rq); status != 0)
+    return status;
+
+  // Results the host does not take go to scratch.
+  int32_t np_scratch = 0;
+  std::array<int32_t, kMaxPresent> present_scratch{};
+  std::array<double, kMaxPresent> amounts_scratch{};
+  std::array<double, kInterfaceCompounds * kMaxPresent> compositions_scratch{};
+  int32_t& np = npresent != nullptr ? *npresent : np_scratch;
+  int32_t* out_present = present != nullptr ? present : present_scratch.data();
+  double* out_amounts = amounts != nullptr ? amounts : amounts_scratch.data();
+  double* out_x = compositions != nullptr ? compositions : compositions_scratch.data();
+
+  // Per-phase results of the engine that the export does not return.
+  std::array<double, kMaxPresent> zf{};
+  std::array<int, kMaxPresent> states{};
+  int indicator = 0;
+  AXFLPT(rq.system, *t, *p, rq.n, z, kFlashMaxPhases, kFalse, kTrue, np, rq.slots.data(), out_x,
+         out_amounts, zf.data(), states.data(), indicator, kNoDiagnostics,
+         interface_state().errors);
+  return release_flash(rq, np, out_present);
+}
+
+}  // extern "C"
