@@ -2,6 +2,8 @@
 // package.
 //
 //   PPPTFLASH  at given temperature and pressure (AXFLPT)
+//   PPPHFLASH  at given pressure and molar enthalpy, the temperature sought (AXFL02 with flash
+//              type 1 and the enthalpy of the whole feed as its specification)
 //
 // A flash export checks its arguments in a fixed order (the first failure returns its status),
 // turns the 0-based compound and phase indices into engine numbers (compound index + 1, the
@@ -22,6 +24,9 @@ namespace {
 constexpr int kMaxPresent = 3;       // coexisting phases a flash returns
 constexpr int kFlashMaxPhases = 3;   // MAXPH handed to the engine
 constexpr int kNoDiagnostics = -1;   // print level: the engine writes nothing
+constexpr int kTemperatureSought = 1;                 // flash type of PPPHFLASH
+constexpr FlashSpec kFeedEnthalpy{-1, 0, -2};         // total enthalpy of the whole feed
+constexpr int kFinalStabilityTest = -1;               // the result is tested (true)
 
 // A flash request after the shared checks, in engine numbers, with its reserved system.
 struct FlashRequest {
@@ -114,6 +119,46 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t* nph, const int32_t* p
   int indicator = 0;
   AXFLPT(rq.system, *t, *p, rq.n, z, kFlashMaxPhases, kFalse, kTrue, np, rq.slots.data(), out_x,
          out_amounts, zf.data(), states.data(), indicator, kNoDiagnostics,
+         interface_state().errors);
+  return release_flash(rq, np, out_present);
+}
+
+// PPPHFLASH: the temperature argument is checked (not negative) but not used as a start: the
+// search starts from the engine's own estimate, and the temperature found is returned in it.
+// H is the molar enthalpy of the feed on the total basis (ideal-gas parts included); the engine
+// is given H times the feed sum.
+KELMAR_EXPORT int32_t KELMAR_CALL PPPHFLASH(const int32_t* nph, const int32_t* phases,
+                                            const double* p, const double* h, const int32_t* n,
+                                            const int32_t* idx, const double* z, double* t,
+                                            int32_t* npresent, int32_t* present, double* amounts,
+                                            double* compositions) {
+  FlashRequest rq;
+  if (const int32_t status = reserve_flash(nph, phases, p, t, n, idx, z, rq); status != 0)
+    return status;
+  if (h == nullptr) {
+    ErrorBuffer<1> own;
+    FLDREL(rq.system, own);
+    return 5;
+  }
+  const double sval = *h * rq.feed_sum;
+
+  int32_t np_scratch = 0;
+  std::array<int32_t, kMaxPresent> present_scratch{};
+  std::array<double, kMaxPresent> amounts_scratch{};
+  std::array<double, kInterfaceCompounds * kMaxPresent> compositions_scratch{};
+  int32_t& np = npresent != nullptr ? *npresent : np_scratch;
+  int32_t* out_present = present != nullptr ? present : present_scratch.data();
+  double* out_amounts = amounts != nullptr ? amounts : amounts_scratch.data();
+  double* out_x = compositions != nullptr ? compositions : compositions_scratch.data();
+
+  double pressure = *p;
+  double ratio = 0.0;  // the feed ratio of other flash types
+  std::array<double, kMaxPresent> zf{};
+  std::array<int, kMaxPresent> kinds{};
+  int indicator = 0;
+  AXFL02(rq.system, kTemperatureSought, *t, pressure, ratio, rq.n, z, kFlashMaxPhases,
+         kFeedEnthalpy, sval, kFalse, kFalse, kFinalStabilityTest, np, rq.slots.data(), out_x,
+         out_amounts, zf.data(), kinds.data(), indicator, kNoDiagnostics,
          interface_state().errors);
   return release_flash(rq, np, out_present);
 }
