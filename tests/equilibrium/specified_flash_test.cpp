@@ -518,5 +518,36 @@ TEST(PhFlash, WaterAndBenzeneThreePhaseLine) {
   EXPECT_GT(testing::ph_flash(feed, 101325.0, 0.0).t, rs.front().t + 1.0);
 }
 
+// The caller's temperature is checked by the export but not read by the flash: the search
+// starts at 300 K whatever it is, so the answers agree to the last bit.
+TEST(PhFlash, ResultDoesNotDependOnTheCallersTemperature) {
+  ASSERT_TRUE(testing::init_package());
+  const Feed feed{{testing::kMethane, testing::kPropane, testing::kWater}, {0.3, 0.3, 0.4}};
+  for (const double h : {-30000.0, -5000.0, 2000.0}) {
+    const FlashResult a = testing::ph_flash(feed, 1e6, h, 1.0);
+    const FlashResult b = testing::ph_flash(feed, 1e6, h, 1000.0);
+    EXPECT_EQ(a.count, 0);
+    EXPECT_EQ(a.t, b.t) << h;
+    EXPECT_EQ(a.np, b.np);
+    EXPECT_EQ(a.ids, b.ids);
+    EXPECT_EQ(a.amounts, b.amounts);
+    EXPECT_EQ(a.x, b.x);
+  }
+}
+
+// The temperature found never falls as the enthalpy rises, across one-, two- and three-phase
+// states of water and benzene.
+TEST(PhFlash, TemperatureRisesWithTheEnthalpy) {
+  ASSERT_TRUE(testing::init_package());
+  const Feed feed{{testing::kWater, testing::kBenzene}, {0.5, 0.5}};
+  double last = 0.0;
+  for (double h = -45000.0; h <= 20000.0; h += 2500.0) {
+    const FlashResult r = testing::ph_flash(feed, 101325.0, h);
+    EXPECT_EQ(r.count, 0) << h;
+    EXPECT_GE(r.t, last - 1e-9) << h;
+    last = r.t;
+  }
+}
+
 }  // namespace
 }  // namespace kelmar
