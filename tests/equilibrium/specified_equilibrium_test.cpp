@@ -177,6 +177,62 @@ TEST(SpecifiedEquilibrium, VapourFractionOfBoilingWater) {
   EXPECT_LT(res[2], 0.0);
 }
 
+// The search across a phase-set change locates a boundary with the fraction of the incoming
+// phase fixed at 0, starting from the near end's phases with that phase appended at fraction 0.
+// Boiling water, the vapour incipient; water and benzene, the vapour incipient over both
+// liquids: the residual ln Theta changes sign at the boundary, the incipient phase keeps the
+// fraction 0 and the others hold the feed.
+TEST(SpecifiedEquilibrium, IncipientVapourAtTheBoundaryOfThePhFlash) {
+  ASSERT_TRUE(testing::init_package());
+  struct Case {
+    Feed feed;
+    double boundary;
+    std::vector<int> start_slots;
+    std::vector<std::vector<double>> start_x;
+  };
+  const std::vector<Case> cases = {
+      {water(), kWaterBoils, {kAqueousSlot, kVapourSlot}, {{1.0}, {1.0}}},
+      {Feed{{testing::kWater, testing::kBenzene}, {0.5, 0.5}},
+       343.274589,
+       {kLiquidSlot, kAqueousSlot, kVapourSlot},
+       {{0.002, 0.998}, {1.0, 0.0}, {0.26, 0.74}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(testing::setup_problem(c.feed, FlashSpec{-5, kVapourSlot, -1}), 0);
+    const FlashSpec spec{-5, kVapourSlot, -1};
+    std::vector<double> res;
+    for (const double t : {c.boundary - 0.5, c.boundary + 0.5}) {
+      for (const bool with_start : {true, false}) {
+        Point pt;
+        if (with_start) {
+          pt.start = kTrue;
+          pt.np = static_cast<int>(c.start_slots.size());
+          for (int k = 0; k < pt.np; ++k) {
+            pt.lbl[static_cast<std::size_t>(k)] = label_of(c.start_slots[static_cast<std::size_t>(k)]);
+            pt.beta[static_cast<std::size_t>(k)] = k + 1 < pt.np ? 1.0 / (pt.np - 1) : 0.0;
+            for (std::size_t i = 0; i < c.start_x[static_cast<std::size_t>(k)].size(); ++i)
+              pt.x[static_cast<std::size_t>(col12(k + 1)) + i] = c.start_x[static_cast<std::size_t>(k)][i];
+          }
+        }
+        pt.run(t, 101325.0, spec, 0.0);
+        EXPECT_FALSE(ERRFAT(pt.err)) << t << " " << with_start;
+        EXPECT_EQ(pt.istat, 0) << t << " " << with_start;
+        ASSERT_EQ(pt.np, static_cast<int>(c.start_slots.size())) << t << " " << with_start;
+        const int v = pt.position_of_slot(kVapourSlot);
+        ASSERT_NE(v, 0);
+        EXPECT_EQ(pt.beta[static_cast<std::size_t>(v - 1)], 0.0);
+        double sum = 0.0;
+        for (int k = 0; k < pt.np; ++k) sum += pt.beta[static_cast<std::size_t>(k)];
+        EXPECT_NEAR(sum, 1.0, 1e-12);
+        if (with_start) res.push_back(pt.res);
+      }
+    }
+    ASSERT_EQ(res.size(), 2u);
+    EXPECT_GT(res[0], 0.0) << c.boundary;  // below the boundary the vapour must be pulled in
+    EXPECT_LT(res[1], 0.0) << c.boundary;
+  }
+}
+
 // The specification phase is the only stable phase and no other trial exists: 20322, with the
 // residual -1 for a vapour root.
 TEST(SpecifiedEquilibrium, SpecificationPhaseAloneWithoutAnotherTrial) {
