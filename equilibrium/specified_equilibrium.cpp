@@ -50,7 +50,9 @@ constexpr int kMaxReturned = 16;          // trial phases returned by the stabil
 constexpr double kThetaTolerance = 1.0e-8;  // relative change of Theta that ends the passes
 constexpr double kFractionFloor = 1.0e-20;  // the other phases' sum below it: equal shares
 
-enum class Step { Test, AddTrial, Fractions, Minimise, Finish, Return };
+// Where the passes go next: a stability test, the fractions before a minimisation, a
+// minimisation, the residual of the accepted distribution, or back to the caller as it stands.
+enum class Step { Test, Fractions, Minimise, Finish, Return };
 
 class SpecifiedEquilibrium {
  public:
