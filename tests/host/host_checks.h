@@ -474,6 +474,23 @@ inline void check_properties_give_the_fixed_numbers(const Library& lib, Checker&
              "PP2PHASEPROPS: status " << st2 << ", " << k[0] << ", " << k[1]);
 }
 
+// Compares the three present phases of a flash, their amounts and their compositions (N rows)
+// with numbers fixed on Linux.
+inline void compare_three_phases(Checker& c, int n, const int32_t* present, const double* amounts,
+                                 const double* x, const int32_t* want_present,
+                                 const double* want_amounts, const double* want_x) {
+  for (int k = 0; k < 3; ++k) {
+    HOST_CHECK(c, present[k] == want_present[k],
+               "present phase " << k << " is " << present[k] << " instead of " << want_present[k]);
+    HOST_CHECK(c, close_to(amounts[k], want_amounts[k]),
+               "amount " << k << " " << amounts[k] << " instead of " << want_amounts[k]);
+    for (int i = 0; i < n; ++i)
+      HOST_CHECK(c, close_to(x[k * n + i], want_x[k * n + i]),
+                 "x(" << i << ", " << k << ") " << x[k * n + i] << " instead of "
+                      << want_x[k * n + i]);
+  }
+}
+
 // A PT flash with numbers fixed on Linux: a natural gas with water and a heavy end at 320 K and
 // 5 MPa splits into a vapour, a hydrocarbon liquid and a water-rich liquid; every platform must
 // return the same phases, amounts and compositions to 1e-12 relative.
@@ -505,16 +522,43 @@ inline void check_pt_flash_gives_the_fixed_numbers(const Library& lib, Checker& 
       // AQUEOUSLIQUID
       3.1912807917518552e-07, 1.1247187797016839e-09, 4.2792997194358064e-12,
       1.2867128666751055e-14, 3.4937935034090093e-05, 0.99996474180787576, 0.0};
-  for (int k = 0; k < 3; ++k) {
-    HOST_CHECK(c, present[k] == want_present[k],
-               "present phase " << k << " is " << present[k] << " instead of " << want_present[k]);
-    HOST_CHECK(c, close_to(amounts[k], want_amounts[k]),
-               "amount " << k << " " << amounts[k] << " instead of " << want_amounts[k]);
-    for (int i = 0; i < n; ++i)
-      HOST_CHECK(c, close_to(x[k * n + i], want_x[k * n + i]),
-                 "x(" << i << ", " << k << ") " << x[k * n + i] << " instead of "
-                      << want_x[k * n + i]);
-  }
+  compare_three_phases(c, n, present, amounts, x, want_present, want_amounts, want_x);
+}
+
+// A PH flash with numbers fixed on Linux: the same natural gas with water and a heavy end at
+// 5 MPa and a molar enthalpy of -8000 J/mol settles at about 295.5 K in three phases; every
+// platform must find the same temperature, phases, amounts and compositions to 1e-12 relative.
+inline void check_ph_flash_gives_the_fixed_numbers(const Library& lib, Checker& c) {
+  if (initialise(lib) != 0) return c.fail(__FILE__, __LINE__, "the package set-up failed");
+  auto flash = lib.get<decltype(&PPPHFLASH)>("PPPHFLASH");
+  if (!flash) return c.fail(__FILE__, __LINE__, "PPPHFLASH is missing");
+  // methane, ethane, propane, butane, carbon dioxide, water, C30+
+  const int32_t nph = 3, phases[3] = {0, 1, 2}, n = 7, idx[7] = {0, 1, 2, 3, 4, 6, 11};
+  const double z[7] = {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02};
+  const double p = 5.0e6, h = -8000.0;
+  double t = 300.0;
+  int32_t np = -1, present[3] = {-1, -1, -1};
+  double amounts[3] = {42.0, 42.0, 42.0};
+  double x[21];
+  std::fill(std::begin(x), std::end(x), 42.0);
+  const int32_t st = flash(&nph, phases, &p, &h, &n, idx, z, &t, &np, present, amounts, x);
+  HOST_CHECK(c, st == 0 && np == 3, "PPPHFLASH: status " << st << ", " << np << " phases");
+  if (st != 0 || np != 3) return;
+  HOST_CHECK(c, close_to(t, 295.47649455971037), "PPPHFLASH temperature " << t);
+  const int32_t want_present[3] = {0, 1, 2};
+  const double want_amounts[3] = {0.87789683656786921, 0.042544428008663822,
+                                  0.079558735423466878};
+  const double want_x[21] = {
+      // VAPOUR
+      0.78904606453720005, 0.087647856117568798, 0.051682566537097019, 0.027020202445172035,
+      0.044113605796294995, 0.00048970454538604295, 2.1281296344349626e-11,
+      // LIQUID
+      0.17156067995195551, 0.07178905713505343, 0.10878130340398984, 0.14758806367502161,
+      0.029874303773871992, 0.00030977991717833116, 0.47009681214292942,
+      // AQUEOUSLIQUID
+      6.3338512973173066e-08, 1.1737820953832602e-10, 1.8161614114465469e-13,
+      2.0788668937763668e-16, 2.2874365768548507e-05, 0.9999770621781584, 0.0};
+  compare_three_phases(c, n, present, amounts, x, want_present, want_amounts, want_x);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -630,6 +674,7 @@ inline constexpr NamedCheck kChecks[] = {
     {"CatalogueDescribesThePackage", check_catalogue_describes_the_package},
     {"PropertiesGiveTheFixedNumbers", check_properties_give_the_fixed_numbers},
     {"PtFlashGivesTheFixedNumbers", check_pt_flash_gives_the_fixed_numbers},
+    {"PhFlashGivesTheFixedNumbers", check_ph_flash_gives_the_fixed_numbers},
     {"BadArgumentsGetStatusCodesBeforeAndAfterTheInitialisation",
      check_bad_arguments_get_status_codes},
     {"CalculationExportsRefuseBadArgumentsWithoutWriting",
