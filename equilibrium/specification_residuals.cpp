@@ -116,15 +116,19 @@ void AXRESM(double t, double p, int np, const int* lbl, const double* beta, cons
     }
   }
 
-  // 3. The phases' contributions.
+  // 3. The phases' contributions. A fatal evaluation leaves no residual; warnings (a pure-
+  // compound correlation continued beyond its range) leave a usable value and are passed on.
   for (int k = 1; k <= n; ++k) {
     double c = 0.0;
-    if (!phase_value(spec.code, slot_of_label(lbl[k - 1]), t, p, x + col12(k), x + col12(j), c,
-                     err)) {
+    ErrorList sub = err.tail();
+    const bool known = phase_value(spec.code, slot_of_label(lbl[k - 1]), t, p, x + col12(k),
+                                   x + col12(j), c, sub);
+    err.absorb(sub);
+    if (!known) {
       err.append(kNotPropertySpec);
       return;
     }
-    if (err.count != 0) return;
+    if (ERRFAT(err)) return;
     res += w[static_cast<std::size_t>(k - 1)] * c;
   }
 
@@ -155,7 +159,7 @@ void AXRES1(double t, double p, double fmix, const FlashSpec& spec, double sval,
     double c = 0.0;
     const double* z = problem().Z.ptr();
     phase_value(spec.code, slot_of_label(lbl1), t, p, z, z, c, err);
-    if (err.count != 0) return;
+    if (ERRFAT(err)) return;  // warnings leave a usable value
     res = residual_from_sum(spec.code, c, sval);
   }
 

@@ -12,7 +12,10 @@
 //   -9, -10  TOTAL sum w_k sum_i x_iJ d ln phi_ik/dP (or /dT) - SVAL, w_J = -1 for the
 //       specification phase J, the other phases weighted by their share of the rest
 //   -5 to -8 (AXTPBF)  ln max(SMALL, Theta) of the material balance with the fraction fixed.
-// Compositions have 12 rows (by component position), one column per phase.
+// Compositions have 12 rows (by component position), one column per phase. A phase evaluation
+// whose list holds warnings only (a pure-compound correlation continued beyond its range) gives
+// a usable value: the residual is formed and the warnings are passed on; a fatal evaluation
+// leaves no residual.
 #pragma once
 
 #include "equilibrium/engine_basics.h"

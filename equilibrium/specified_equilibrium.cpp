@@ -673,7 +673,7 @@ void SpecifiedEquilibrium::finish() {
   } else if ((code >= -4 && code <= -1) || code == -9 || code == -10) {
     ErrorList sub = err_.tail();
     AXRESM(t_, p_, np_, lbl_, beta_, x_, spec_, sval_, res_, ispec_, sub);
-    istat_ = sub.count != 0 ? -1 : 0;
+    istat_ = ERRFAT(sub) ? -1 : 0;  // warnings alone leave the residual usable
     err_.absorb(sub);
   }
   if (err_.count > 0 && !ERRFAT(err_) && !ERRHAS(err_, kFractionMissed))
