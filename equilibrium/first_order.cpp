@@ -171,6 +171,11 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
   auto IREF = [&](int i) { return iref[static_cast<std::size_t>(i - 1)]; };
   auto lnk = [&](int i, int k) { return at12(lphi, i, IREF(i)) - at12(lphi, i, k); };
   auto trace_component = [&](int i) { return is_true(p.LTRACE[ComponentPos{i}]); };
+  // Weight of the squared gradient of component i in a phase where its mole fraction is XIK:
+  // the squared feed share, or the squared mole fraction where the component is richer in the
+  // phase than in the feed, so that a component scarce in the feed but making up most of a
+  // phase meets the same bound on its chemical-potential difference as a major one.
+  auto gradient_weight = [&](int i, double xik) { return std::max(p.Z2[ComponentPos{i}], xik * xik); };
 
   // 14. End (not reached by the early returns with 20091 and 20097).
   auto finish = [&]() {
@@ -285,7 +290,7 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
           const double gik = std::log(xik / (mc.SMALL + xref)) - lk;
           at12(grad.data(), i, k) = gik;
           at12(d.data(), i, k) = gik;
-          if (std::fabs(gik) > mc.SQRSML) gnorm += p.Z2[ComponentPos{i}] * gik * gik;
+          if (std::fabs(gik) > mc.SQRSML) gnorm += gradient_weight(i, xik) * gik * gik;
         } else {
           at12(xa.data(), i, k) = 0.0;
           at12(grad.data(), i, k) = 0.0;
@@ -490,7 +495,7 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
             if (std::fabs(gamma) > mc.SQRSML) {
               sx += gamma * at12(grad.data(), i, k);
               s2 += gamma * gamma;
-              gnorm += p.Z2[ComponentPos{i}] * gamma * gamma;
+              gnorm += gradient_weight(i, at12(xa.data(), i, k)) * gamma * gamma;
             }
             at12(grad.data(), i, k) = gamma;
             at12(d.data(), i, k) = gamma;

@@ -18,7 +18,8 @@ namespace kelmar {
 // the fraction SVAL of phase KSPEC specified (SCODE -5 mole, -6 mass, -7 volume basis). GSTAR is
 // the g* of the phase just added (negative), or a caller's choice: positive selects the loose
 // start of a start from estimates. Out: ISTATE, IAUX, LPHI, ZPH, WGT of the last evaluation;
-// GNORM, the weighted squared gradient norm; THETA (1 without KSPEC); DG, the decrease of G since
+// GNORM, the weighted squared gradient norm sum_ik w_ik g_ik^2 with w_ik the larger of z_i^2 and
+// x_ik^2 (a component rich in a phase counts as a major one there); THETA (1 without KSPEC); DG, the decrease of G since
 // the (re)start. Codes 20091 to 20099 and the warning -20091.
 void AXPHS1(int scode, double sval, double t, double p, int& kspec, int& np, int* pos, double* x,
             double* beta, int* istate, int* iaux, double* lphi, double* zph, double* wgt,
