@@ -343,8 +343,12 @@ void SimplifiedSearch::run() {
     }
     const double limit = ftype_ == 2 ? std::fabs(xs) : 0.5 * std::fabs(xs);
     d = std::clamp(d, -limit, limit);
+    const double d_free = d;
     d = std::min(d, 0.5 * (xmax_ - xs));
     d = std::max(d, 0.5 * (xmin_ - xs));
+    // A step that a bound shortened says nothing of convergence: it only halves the distance to
+    // the bound, however far the residual is from zero.
+    const bool bounded = d != d_free;
 
     accepted = false;
     bool bracket = false;
@@ -430,7 +434,7 @@ void SimplifiedSearch::run() {
         return;
       }
     } else if (!vertex && !vertex_before) {
-      if ((restst_ && std::fabs(fnew) < rtol_) || (stptst_ && std::fabs(d) < xtol_)) {
+      if ((restst_ && std::fabs(fnew) < rtol_) || (stptst_ && std::fabs(d) < xtol_ && !bounded)) {
         finish();
         return;
       }
@@ -492,15 +496,25 @@ void AXFSPP(Logical stgivn, double& t, double& p, double& fmix, double step0, in
   err.reset();
   path.NPPT[0] = 0;
   double* xx = path.XX.data();
+  const double x_start = path_search::free_variable(ftype, t, p, fmix);
+  const double r = 0.1 * (xmax - xmin);
+  bool from_cheap_search = false;
   if (!is_true(stgivn)) {
     // The cheap search writes its entries on the list without counting them.
     ErrorList priv = err.tail();
     AXBRK1(t, p, fmix, step0, ftype, sval, spec, np0, pos0, x0, beta0, xmax, xmin, xx, fpt, dstep,
            rtol, xtol, restst, stptst, print_level, priv);
     xx[0] = path_search::free_variable(ftype, t, p, fmix);
+    from_cheap_search = true;
+    if (ERRFAT(priv) && r >= 0.0) {
+      // Neither a root nor a jump of the single-phase residual: its last pair says nothing of
+      // where the equilibrium residual changes sign. The pair is formed from the start value.
+      xx[0] = x_start;
+      xx[1] = x_start + std::min(default_step(ftype, step0, p), r);
+      from_cheap_search = false;
+    }
   } else {
-    xx[0] = path_search::free_variable(ftype, t, p, fmix);
-    const double r = 0.1 * (xmax - xmin);
+    xx[0] = x_start;
     if (r < 0.0) {
       err.append(kPpBounds);
       return;
@@ -508,47 +522,63 @@ void AXFSPP(Logical stgivn, double& t, double& p, double& fmix, double step0, in
     xx[1] = xx[0] + std::min(default_step(ftype, step0, p), r);
   }
 
-  path_search::set_free_variable(ftype, xx[0], t, p, fmix);
-  if (is_true(start)) copy_start(np0, pos0, x0, beta0, path_search::slot(path, 1));
-  done = kFalse;
-  ErrorList sub = err.tail();
-  Logical st = start;
-  bool nores = evaluate_slot(path, 1, t, p, fmix, st, spec, sval, fpt, zph, complete, indicator,
-                             print_level, sub);
-  if (ERRFAT(sub) || nores) {
-    if (is_true(start)) {
-      st = kFalse;
-      nores = evaluate_slot(path, 1, t, p, fmix, st, spec, sval, fpt, zph, complete, indicator,
-                            print_level, sub);
-    }
-    if (nores) {
-      nerpt[0] = sub.count;
-      path.NPPT[0] = 0;
+  // The pair of the cheap search is a guess from the most stable single phase; where the
+  // equilibrium has no residual at one of its points (phases the candidates cannot label, no
+  // phase that can be evaluated), the pair is formed once more from the start value, as for a
+  // given start.
+  for (int pass = 1;; ++pass) {
+    err.reset();
+    path.NPPT[0] = 0;
+    path_search::set_free_variable(ftype, xx[0], t, p, fmix);
+    if (is_true(start)) copy_start(np0, pos0, x0, beta0, path_search::slot(path, 1));
+    done = kFalse;
+    ErrorList sub = err.tail();
+    Logical st = start;
+    bool nores = evaluate_slot(path, 1, t, p, fmix, st, spec, sval, fpt, zph, complete, indicator,
+                               print_level, sub);
+    bool missing = false;
+    if (ERRFAT(sub) || nores) {
+      if (is_true(start)) {
+        st = kFalse;
+        nores = evaluate_slot(path, 1, t, p, fmix, st, spec, sval, fpt, zph, complete, indicator,
+                              print_level, sub);
+      }
+      if (nores) {
+        nerpt[0] = sub.count;
+        path.NPPT[0] = 0;
+        missing = true;
+      } else {
+        nerpt[0] = 0;
+      }
     } else {
       nerpt[0] = 0;
+      if (is_true(restst) && sub.count == 0 && std::fabs(fpt[0]) < 0.001 * rtol) {
+        done = kTrue;
+        return;
+      }
     }
-  } else {
-    nerpt[0] = 0;
-    if (is_true(restst) && sub.count == 0 && std::fabs(fpt[0]) < 0.001 * rtol) {
-      done = kTrue;
-      return;
-    }
-  }
 
-  path_search::set_free_variable(ftype, xx[1], t, p, fmix);
-  Logical complete2 = kFalse;
-  int indicator2 = 0;
-  const bool from_point1 = path.NPPT[0] > 0;
-  if (from_point1) path_search::copy(path_search::slot(path, 1), path_search::slot(path, 2));
-  st = to_logical(from_point1);
-  nores = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2, indicator2,
-                        print_level, sub);
-  nerpt[1] = 0;
-  if (ERRFAT(sub) || nores) {
-    if (from_point1) {
-      st = kFalse;
-      nores = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2, indicator2,
-                            print_level, sub);
+    path_search::set_free_variable(ftype, xx[1], t, p, fmix);
+    Logical complete2 = kFalse;
+    int indicator2 = 0;
+    const bool from_point1 = path.NPPT[0] > 0;
+    if (from_point1) path_search::copy(path_search::slot(path, 1), path_search::slot(path, 2));
+    st = to_logical(from_point1);
+    nores = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2, indicator2,
+                          print_level, sub);
+    nerpt[1] = 0;
+    if (ERRFAT(sub) || nores) {
+      if (from_point1) {
+        st = kFalse;
+        nores = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2,
+                              indicator2, print_level, sub);
+      }
+      if (nores) missing = true;
+    }
+    if (missing && pass == 1 && from_cheap_search && xx[0] != x_start && r >= 0.0) {
+      xx[0] = x_start;
+      xx[1] = x_start + std::min(default_step(ftype, step0, p), r);
+      continue;
     }
     if (nores) {
       nerpt[1] = sub.count;
@@ -556,6 +586,7 @@ void AXFSPP(Logical stgivn, double& t, double& p, double& fmix, double step0, in
       err.count = sub.count;
       err.append(kPpNoSecond);
     }
+    return;
   }
 }
 

@@ -11,8 +11,9 @@ namespace kelmar {
 
 // AXFSPP: start of the search for a property specification (codes -1 to -4). Without a start
 // value (STGIVN false) a cheap search on the single-phase residual (AXBRK1) picks the pair of
-// abscissae; points 1 and 2 are then evaluated in full (XX, FPT, NERPT and the distributions of
-// PATH). DONE when point 1 already meets 0.001 RTOL; the free variable is left at XX(1) then,
+// abscissae (from the start value instead, as for a given start, when that search failed, or
+// when the full equilibrium has no residual at one of its points); points 1 and 2 are then
+// evaluated in full (XX, FPT, NERPT and the distributions of PATH). DONE when point 1 already meets 0.001 RTOL; the free variable is left at XX(1) then,
 // at XX(2) otherwise. COMPLETE and INDICATOR are those of the evaluation of point 1. Codes
 // 20281 (XMAX < XMIN with a start value) and 20282 (no residual at point 2).
 void AXFSPP(Logical stgivn, double& t, double& p, double& fmix, double step0, int ftype,
@@ -37,8 +38,9 @@ void AXFSPF(Logical stgivn, double& t, double& p, double& fmix, double step0, in
 // AXBRK1: from the free variable's value, a safeguarded root search on the simplified residual
 // (AXRES1 for codes -1 to -4, AXTPBF with the start distribution for -5 to -8): it converges on
 // a root or stops at a pair across which the most stable phase changes. XX(3) and FPT(3) are its
-// working store; on return XX(1), XX(2) are the pair and the free variable is XX(1). DSTEP is
-// not read. Codes 20271 to 20273, -20271, 20280.
+// working store; on return XX(1), XX(2) are the pair and the free variable is XX(1). A step
+// that a bound of the free variable shortened does not pass the step test. DSTEP is not read.
+// Codes 20271 to 20273, -20271, 20280.
 void AXBRK1(double& t, double& p, double& fmix, double step0, int ftype, double sval,
             const FlashSpec& spec, int np0, const int* pos0, const double* x0,
             const double* beta0, double xmax, double xmin, double* xx, double* fpt, double dstep,
