@@ -283,6 +283,7 @@ void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int max
     err.append(kSetupFailed);
     return;
   }
+  const TrialEvaluationMemo memo;  // the complete repeat of a test reuses the trials it had
   const EquilibriumProblem& pr = problem();
   const int nc = pr.NC;
   const int nph = pr.NPH;

@@ -11,7 +11,9 @@
 // unstable trial are stopped.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "equilibrium/flash.h"
 
@@ -53,6 +55,127 @@ constexpr int kNoVerdict = 20083;
 constexpr int kNoPreference = 2001;
 constexpr int kNoStateOfKind = 10253;  // PHPROP: no state of the requested kind exists
 
+// Memo of the trial evaluations of the stability tests of one PT flash (see
+// TrialEvaluationMemo in the header): an open-addressing table keyed by a hash of the inputs
+// that PHPROP's ln phi depends on there, holding what the test reads of the answer.
+struct TrialMemoEntry {
+  bool filled = false;
+  std::uint64_t hash = 0;
+  Counter state = 0;  // StateCounter after the evaluation
+  int slot = 0, iopt = 0, ncsel = 0, nc = 0;
+  double t = 0.0, p = 0.0;
+  std::array<int, kMaxComponents> icl{};
+  std::array<double, kMaxComponents> x{};
+  int found = 0, aux = 0;
+  double z = 0.0;
+  std::array<double, kMaxComponents> lnphi{};
+  int count = 0;
+  std::array<int, 10> codes{};
+};
+constexpr int kTrialMemoSize = 1024;   // a power of 2
+constexpr int kTrialMemoFill = 768;    // evaluations kept at most; later ones are not kept
+struct TrialMemo {
+  int scopes = 0;  // open TrialEvaluationMemo scopes
+  int used = 0;    // filled entries
+  std::array<TrialMemoEntry, kTrialMemoSize> entries{};
+};
+constinit TrialMemo trial_memo{};
+
+// A hash of the bits of the inputs, one 64-bit word at a time.
+std::uint64_t mix_word(std::uint64_t h, std::uint64_t w) {
+  h ^= w + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t double_bits(double d) {
+  std::uint64_t w;
+  std::memcpy(&w, &d, sizeof w);
+  return w;
+}
+
+std::uint64_t inputs_hash(int slot, int iopt, double t, double p, int nc, const double* x) {
+  std::uint64_t h = static_cast<std::uint64_t>(slot) * 0x100000001b3ULL + static_cast<std::uint64_t>(iopt);
+  h = mix_word(h, double_bits(t));
+  h = mix_word(h, double_bits(p));
+  for (int i = 0; i < nc; ++i) h = mix_word(h, double_bits(x[i]));
+  return h * 0xff51afd7ed558ccdULL;
+}
+
+bool same_inputs(const TrialMemoEntry& e, std::uint64_t hash, int slot, int iopt, double t,
+                 double p, int nc, const double* x) {
+  const EquilibriumProblem& pr = problem();
+  if (e.hash != hash || e.slot != slot || e.iopt != iopt || e.nc != nc || e.ncsel != pr.NCSEL)
+    return false;
+  if (std::memcmp(&e.t, &t, sizeof t) != 0 || std::memcmp(&e.p, &p, sizeof p) != 0) return false;
+  if (std::memcmp(e.x.data(), x, static_cast<std::size_t>(nc) * sizeof(double)) != 0) return false;
+  for (int i = 0; i < nc; ++i)
+    if (e.icl[static_cast<std::size_t>(i)] != pr.ICL[ComponentPos{i + 1}]) return false;
+  return true;
+}
+
+// The ln phi of a trial at composition X (NC components) through the phase-property entry, or
+// from the memo when a scope is open and the same evaluation was made before in it.
+void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double* x, int& found,
+                    int& aux, double& z, double* lnphi, ErrorList& local) {
+  TrialMemo& m = trial_memo;
+  const bool memo = m.scopes > 0 && nc >= 1 && nc <= kMaxComponents;
+  std::uint64_t hash = 0;
+  int free_entry = -1;
+  if (memo) {
+    hash = inputs_hash(slot, iopt, t, p, nc, x);
+    const Counter now = state_counter();
+    for (int probe = 0; probe < kTrialMemoSize; ++probe) {
+      const int k = static_cast<int>(((hash >> 32) + static_cast<std::uint64_t>(probe)) & (kTrialMemoSize - 1));
+      const TrialMemoEntry& e = m.entries[static_cast<std::size_t>(k)];
+      if (!e.filled) {
+        free_entry = k;
+        break;
+      }
+      if (e.state != now || !same_inputs(e, hash, slot, iopt, t, p, nc, x)) continue;
+      found = e.found;
+      aux = e.aux;
+      z = e.z;
+      std::copy_n(e.lnphi.data(), nc, lnphi);
+      local.reset();
+      for (int c = 0; c < std::min(e.count, 10); ++c) local.append(e.codes[static_cast<std::size_t>(c)]);
+      local.count = e.count;
+      return;
+    }
+  }
+  const EquilibriumProblem& pr = problem();
+  const RequestMask none{};
+  const RequestMask lnphi_only{true, false, false, false};
+  double v = 0, dvdt = 0, dvdp = 0, h = 0, dhdt = 0, dhdp = 0, sv = 0, dsdt = 0, dsdp = 0;
+  std::array<double, kMaxComponents> dvdn, dlpdt, dlpdp, dhdn, dsdn;
+  std::array<double, kMaxComponents * (kMaxComponents + 1) / 2> dlpdn;
+  phase_property()(slot, iopt, found, aux, z, t, p, pr.NCSEL, pr.ICL.ptr(), x, none, v, dvdt, dvdp,
+                   dvdn.data(), lnphi_only, lnphi, dlpdt.data(), dlpdp.data(), dlpdn.data(), 0,
+                   none, h, dhdt, dhdp, dhdn.data(), sv, dsdt, dsdp, dsdn.data(), local);
+  if (memo && free_entry >= 0 && m.used < kTrialMemoFill) {
+    ++m.used;
+    TrialMemoEntry& e = m.entries[static_cast<std::size_t>(free_entry)];
+    e.filled = true;
+    e.hash = hash;
+    e.state = state_counter();
+    e.slot = slot;
+    e.iopt = iopt;
+    e.ncsel = pr.NCSEL;
+    e.nc = nc;
+    e.t = t;
+    e.p = p;
+    for (int i = 0; i < nc; ++i) {
+      e.icl[static_cast<std::size_t>(i)] = pr.ICL[ComponentPos{i + 1}];
+      e.x[static_cast<std::size_t>(i)] = x[i];
+      e.lnphi[static_cast<std::size_t>(i)] = lnphi[i];
+    }
+    e.found = found;
+    e.aux = aux;
+    e.z = z;
+    e.count = local.count;
+    for (int c = 0; c < 10; ++c) e.codes[static_cast<std::size_t>(c)] = local.at(c + 1);
+  }
+}
+
 // Trial statuses (INDIC).
 constexpr int kActive = 0;
 constexpr int kActiveWarned = -1;
@@ -93,6 +216,14 @@ double clamped_exp(double a) {
 }
 
 }  // namespace
+
+TrialEvaluationMemo::TrialEvaluationMemo() {
+  if (trial_memo.scopes++ == 0 && trial_memo.used > 0) {
+    for (TrialMemoEntry& e : trial_memo.entries) e.filled = false;
+    trial_memo.used = 0;
+  }
+}
+TrialEvaluationMemo::~TrialEvaluationMemo() { --trial_memo.scopes; }
 
 int stability_indicator(double gstar) {
   if (gstar < kClearlyUnstable) return -2;
@@ -231,8 +362,6 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
   bool some_converged = false;
   int evaluations_ok = 0;
   int evaluations_failed = 0;
-  const RequestMask none{};
-  const RequestMask lnphi_only{true, false, false, false};
 
   // 3. Iterations.
   for (iter = 1; iter <= kMaxIterations; ++iter) {
@@ -276,14 +405,9 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
         std::array<double, kMaxComponents> xt{};
         for (int i = 0; i < nc; ++i) xt[static_cast<std::size_t>(i)] = tr.we[static_cast<std::size_t>(i)] / s;
         const int slot = std::abs(tr.pd);
-        double v = 0, dvdt = 0, dvdp = 0, h = 0, dhdt = 0, dhdp = 0, sv = 0, dsdt = 0, dsdp = 0;
-        std::array<double, kMaxComponents> dvdn{}, dlpdt{}, dlpdp{}, dhdn{}, dsdn{};
-        std::array<double, kMaxComponents * (kMaxComponents + 1) / 2> dlpdn{};
         ErrorBuffer<10> local;  // the evaluation's entries are not retained
-        phase_property()(slot, tr.pd > 0 ? 0 : kNoPreference, tr.state, tr.aux, tr.z, t, p, pr.NCSEL,
-                         pr.ICL.ptr(), xt.data(), none, v, dvdt, dvdp, dvdn.data(), lnphi_only,
-                         tr.lnphi.data(), dlpdt.data(), dlpdp.data(), dlpdn.data(), 0, none, h,
-                         dhdt, dhdp, dhdn.data(), sv, dsdt, dsdp, dsdn.data(), local);
+        evaluate_trial(slot, tr.pd > 0 ? 0 : kNoPreference, t, p, nc, xt.data(), tr.state, tr.aux,
+                       tr.z, tr.lnphi.data(), local);
         nentries = local.count;
         if (local.count == 0) {
           tr.indic = kActive;
