@@ -59,7 +59,7 @@ constexpr int kNoStateOfKind = 10253;  // PHPROP: no state of the requested kind
 // TrialEvaluationMemo in the header): an open-addressing table keyed by a hash of the inputs
 // that PHPROP's ln phi depends on there, holding what the test reads of the answer.
 struct TrialMemoEntry {
-  bool filled = false;
+  std::uint64_t generation = 0;  // the scope that filled it; 0: never filled
   std::uint64_t hash = 0;
   Counter state = 0;  // StateCounter after the evaluation
   int slot = 0, iopt = 0, ncsel = 0, nc = 0;
@@ -76,7 +76,8 @@ constexpr int kTrialMemoSize = 1024;   // a power of 2
 constexpr int kTrialMemoFill = 768;    // evaluations kept at most; later ones are not kept
 struct TrialMemo {
   int scopes = 0;  // open TrialEvaluationMemo scopes
-  int used = 0;    // filled entries
+  std::uint64_t generation = 0;  // raised by every outermost scope: older entries count as free
+  int used = 0;    // entries filled in the current generation
   std::array<TrialMemoEntry, kTrialMemoSize> entries{};
 };
 constinit TrialMemo trial_memo{};
@@ -127,7 +128,7 @@ void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double
     for (int probe = 0; probe < kTrialMemoSize; ++probe) {
       const int k = static_cast<int>(((hash >> 32) + static_cast<std::uint64_t>(probe)) & (kTrialMemoSize - 1));
       const TrialMemoEntry& e = m.entries[static_cast<std::size_t>(k)];
-      if (!e.filled) {
+      if (e.generation != m.generation) {
         free_entry = k;
         break;
       }
@@ -154,7 +155,7 @@ void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double
   if (memo && free_entry >= 0 && m.used < kTrialMemoFill) {
     ++m.used;
     TrialMemoEntry& e = m.entries[static_cast<std::size_t>(free_entry)];
-    e.filled = true;
+    e.generation = m.generation;
     e.hash = hash;
     e.state = state_counter();
     e.slot = slot;
@@ -218,8 +219,8 @@ double clamped_exp(double a) {
 }  // namespace
 
 TrialEvaluationMemo::TrialEvaluationMemo() {
-  if (trial_memo.scopes++ == 0 && trial_memo.used > 0) {
-    for (TrialMemoEntry& e : trial_memo.entries) e.filled = false;
+  if (trial_memo.scopes++ == 0) {
+    ++trial_memo.generation;
     trial_memo.used = 0;
   }
 }
