@@ -117,13 +117,16 @@ BENCHMARK(BM_PPCALCLNPHI)
     ->ArgsProduct({{2, 6, 12}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-// One single-phase property of the 12-compound vapour at 400 K and 2e6 Pa: range(0) is the
-// property index (1 enthalpy, 17/18/19 the ln phi derivatives by T, P and mole numbers).
+// One single-phase property of the 12-compound mixture at 250 K and 5e6 Pa: range(0) is the
+// property index (1 enthalpy, 17/18/19 the ln phi derivatives by T, P and mole numbers),
+// range(1) the phase: 1 the liquid (a true liquid root), 0 the vapour, which has no vapour root
+// there (a substitute volume, derivatives by finite differences).
 void BM_PP1PHASEPROPS(benchmark::State& state) {
   initialise_once();
   const Mixture m = mixture(12);
-  const int32_t phase = 0, n = 12, prop = static_cast<int32_t>(state.range(0));
-  const double t = 400.0, p = 2e6;
+  const int32_t phase = static_cast<int32_t>(state.range(1)), n = 12;
+  const int32_t prop = static_cast<int32_t>(state.range(0));
+  const double t = 250.0, p = 5e6;
   int32_t rows = 0, cols = 0;
   std::array<double, 144> result{};
   for (auto _ : state) {
@@ -133,7 +136,13 @@ void BM_PP1PHASEPROPS(benchmark::State& state) {
     benchmark::DoNotOptimize(result.data());
   }
 }
-BENCHMARK(BM_PP1PHASEPROPS)->ArgName("property")->Arg(1)->Arg(17)->Arg(18)->Arg(19)
+BENCHMARK(BM_PP1PHASEPROPS)
+    ->ArgNames({"property", "phase"})
+    ->Args({1, 1})
+    ->Args({17, 1})
+    ->Args({18, 1})
+    ->Args({19, 1})
+    ->Args({19, 0})
     ->Unit(benchmark::kMicrosecond);
 
 struct FlashCase {
