@@ -6,7 +6,7 @@
 
 #include "compounds/compound_table.h"
 #include "tests/support/compound_support.h"
-#include "tests/support/correlation_cases.h"
+#include "tests/support/correlation_checks.h"
 
 namespace kelmar {
 namespace {

@@ -1,12 +1,14 @@
-// Helpers for tests of the pure-compound correlation routines: one compound evaluated at one
-// temperature, high-order finite differences of the value a routine returns, and a uniform view
-// of the routines that have no derivative argument.
+// Helpers for tests of the pure-compound correlation routines: one compound defined from an
+// item list in a table emptied first and evaluated at one temperature, finite differences of the
+// values the routines return (second order with a relative step, fourth order with a given
+// step), and a uniform view of the routines that have no derivative argument.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,8 +30,8 @@ inline void cpliq_as_routine(int n, const int* list, double t, bool, double* val
 // Numeric items of one compound: (item, value) pairs.
 using ItemList = std::vector<std::pair<int, double>>;
 
-// Empty the compound table and store ITEMS (with compound kind 1) as the compound in slot 1.
-inline int store_single_compound(const ItemList& items) {
+// Empty the compound table and define one ordinary compound (kind 1) with ITEMS in slot 1.
+inline int define_only_compound(const ItemList& items) {
   free_all_compound_slots();
   std::vector<int> it{kItemCompoundKind};
   std::vector<double> val{1.0};
@@ -41,6 +43,23 @@ inline int store_single_compound(const ItemList& items) {
   ErrorBuffer<10> err;
   CMPSET(slot, true, static_cast<int>(it.size()), it.data(), val.data(), err);
   return slot;
+}
+
+// A function of temperature whose analytic derivative is to be checked.
+using TemperatureFunction = std::function<double(double)>;
+
+// Which difference checks a derivative: central, or one-sided from above (+1) or below (-1),
+// for a temperature at the edge of a branch.
+enum class Side { central = 0, above = 1, below = -1 };
+
+// The difference quotient of F at T with the step h = REL_STEP |T|: central, or the one-sided
+// second-order quotient (-3 f(T) + 4 f(T + d h) - f(T + 2 d h)) / (2 d h) on side d.
+inline double difference_quotient(const TemperatureFunction& f, double t, Side side,
+                                  double rel_step = 1e-5) {
+  const double h = rel_step * std::fabs(t);
+  if (side == Side::central) return (f(t + h) - f(t - h)) / (2.0 * h);
+  const double dh = static_cast<int>(side) * h;
+  return (-3.0 * f(t) + 4.0 * f(t + dh) - f(t + 2.0 * dh)) / (2.0 * dh);
 }
 
 struct PointResult {
@@ -97,7 +116,7 @@ inline bool outside(Where w) { return w == Where::below || w == Where::above; }
 inline void check_branch(CorrelationRoutine routine, int warning, const BranchCase& c,
                          bool with_derivative = true) {
   SCOPED_TRACE(::testing::Message() << c.name << " at T = " << c.t);
-  const int slot = store_single_compound(c.items);
+  const int slot = define_only_compound(c.items);
   const PointResult p = evaluate_at(routine, slot, c.t);
   const std::vector<int> expected =
       outside(c.where) ? std::vector<int>{warning, 1} : std::vector<int>{};
@@ -144,7 +163,7 @@ struct FormulaCase {
 
 inline void check_formula(CorrelationRoutine routine, const FormulaCase& c) {
   SCOPED_TRACE(::testing::Message() << c.name << " at T = " << c.t);
-  const int slot = store_single_compound(c.items);
+  const int slot = define_only_compound(c.items);
   const PointResult p = evaluate_at(routine, slot, c.t);
   EXPECT_TRUE(p.codes.empty());
   EXPECT_NEAR(p.value, c.expected, 1e-12 * std::fabs(c.expected));
