@@ -23,10 +23,7 @@ using testing::value_at;
 using testing::Where;
 using Codes = std::vector<int>;
 
-class FurtherCorrelationTest : public ::testing::Test {
- protected:
-  void SetUp() override { MCONST(); }
-};
+class FurtherCorrelationTest : public testing::CorrelationTestBase {};
 
 constexpr double kWaterTc = 647.096;
 

@@ -11,6 +11,7 @@
 namespace kelmar {
 namespace {
 
+using testing::BranchRow;
 using testing::codes;
 using testing::define_only_compound;
 using testing::difference_quotient;
@@ -36,13 +37,7 @@ IdealGas ideal_gas(double t, bool lcp = true) {
   return r;
 }
 
-class IdealGasTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-  }
-};
+class IdealGasTest : public testing::CorrelationTestBase {};
 
 // Methane's Wilhoit parameters on [100, 3000] K, with integration constants.
 const ItemList kWilhoit = {{208, 1.0},          {209, 100.0},        {210, 10.0},
@@ -58,15 +53,7 @@ const ItemList kPolynomial = {{208, 5.0},   {209, 0.0},    {210, 0.0},   {211, 2
                               {212, 0.05},  {213, 1.0e-5}, {214, -1.0e-8}, {215, 2.0e-12},
                               {216, 200.0}, {217, 1000.0}};
 
-struct BranchCase {
-  const char* label;
-  const ItemList* items;
-  double t;
-  bool warns;
-  Side side;
-};
-
-const BranchCase kBranches[] = {
+const BranchRow kBranches[] = {
     {"Wilhoit below Tmin", &kWilhoit, 50.0, true, Side::central},
     {"Wilhoit at Tmin", &kWilhoit, 100.0, false, Side::above},
     {"Wilhoit inside", &kWilhoit, 298.15, false, Side::central},
@@ -86,7 +73,7 @@ const BranchCase kBranches[] = {
 
 // Cp agrees with dH/dT and with T dS/dT in every form and branch.
 TEST_F(IdealGasTest, HeatCapacityIsTheSlopeOfEnthalpyAndEntropyInEveryBranch) {
-  for (const BranchCase& c : kBranches) {
+  for (const BranchRow& c : kBranches) {
     SCOPED_TRACE(c.label);
     define_only_compound(*c.items);
     const IdealGas at = ideal_gas(c.t);

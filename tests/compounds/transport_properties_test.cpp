@@ -22,10 +22,7 @@ using testing::value_at;
 using testing::Where;
 using Codes = std::vector<int>;
 
-class TransportTest : public ::testing::Test {
- protected:
-  void SetUp() override { MCONST(); }
-};
+class TransportTest : public testing::CorrelationTestBase {};
 
 // Blocks used by several tables.
 const ItemList kWaterLiquidViscosity = {{126, 2.0}, {127, -52.843}, {128, 3703.6},

@@ -1,7 +1,8 @@
-// Helpers for tests of the pure-compound correlation routines: one compound defined from an
-// item list in a table emptied first and evaluated at one temperature, finite differences of the
-// values the routines return (second order with a relative step, fourth order with a given
-// step), and a uniform view of the routines that have no derivative argument.
+// Helpers for tests of the pure-compound correlation routines: the fixture they share, one
+// compound defined from an item list in a table emptied first and evaluated at one temperature,
+// finite differences of the values the routines return (second order with a relative step,
+// fourth order with a given step), the runners of the branch and continuation tables, and a
+// uniform view of the routines that have no derivative argument.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,16 @@
 #include "tests/support/compound_support.h"
 
 namespace kelmar::testing {
+
+// Tests of the correlation routines start from fresh machine constants and an empty compound
+// table.
+class CorrelationTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MCONST();
+    free_all_compound_slots();
+  }
+};
 
 // The standard argument list of a correlation routine.
 using CorrelationRoutine = void (*)(int n, const int* list, double t, bool lderiv, double* value,
@@ -60,6 +72,68 @@ inline double difference_quotient(const TemperatureFunction& f, double t, Side s
   if (side == Side::central) return (f(t + h) - f(t - h)) / (2.0 * h);
   const double dh = static_cast<int>(side) * h;
   return (-3.0 * f(t) + 4.0 * f(t + dh) - f(t + 2.0 * dh)) / (2.0 * dh);
+}
+
+// One row of a branch table: the compound of slot 1, a temperature in one branch of its
+// correlation, whether the routine warns there, and the difference that checks the derivative
+// (with its relative step; smaller near a critical point).
+struct BranchRow {
+  const char* label;
+  const ItemList* items;
+  double t;
+  bool warns;
+  Side side;
+  double step = 1e-5;
+};
+
+// A value and its temperature derivative of the compound in slot 1 at T, the derivative asked
+// for or not, with the routine's codes.
+struct SlopedResult {
+  double value = 0.0;
+  double slope = 0.0;
+  std::vector<int> codes;
+};
+using SlopedRoutine = std::function<SlopedResult(double t, bool with_derivative)>;
+
+// Each row: the codes (the range warning WARNING exactly where the row warns), a positive
+// value, the derivative against the difference quotient of the value (relative 1e-6), and the
+// same value when the derivative is not asked for.
+inline void check_branch_rows(std::span<const BranchRow> rows, int warning,
+                              const SlopedRoutine& f) {
+  for (const BranchRow& c : rows) {
+    SCOPED_TRACE(c.label);
+    define_only_compound(*c.items);
+    const SlopedResult at = f(c.t, true);
+    EXPECT_EQ(at.codes, c.warns ? std::vector<int>{warning} : std::vector<int>{});
+    EXPECT_GT(at.value, 0.0);
+    const double fd =
+        difference_quotient([&f](double t) { return f(t, true).value; }, c.t, c.side, c.step);
+    EXPECT_NEAR(at.slope, fd, 1e-6 * std::fabs(fd));
+    EXPECT_EQ(f(c.t, false).value, at.value);
+  }
+}
+
+// A limit where a continuation takes over from the correlation of the compound of slot 1;
+// OUTWARD is +1 when the continuation lies above the limit, -1 below it.
+struct ContinuationLimit {
+  const char* label;
+  const ItemList* items;
+  double t;
+  int outward;
+};
+
+// Each limit: the value (relative 1e-9) and the slope (relative 1e-6) of F 1e-9 K inside and
+// 1e-9 K outside agree, so the continuation meets the correlation with value and slope.
+inline void check_continuations(std::span<const ContinuationLimit> limits,
+                                const std::function<ValueSlope(double t)>& f) {
+  for (const ContinuationLimit& l : limits) {
+    SCOPED_TRACE(l.label);
+    define_only_compound(*l.items);
+    const ValueSlope in = f(l.t - l.outward * 1e-9);
+    const ValueSlope out = f(l.t + l.outward * 1e-9);
+    EXPECT_NEAR(out.value, in.value, 1e-9 * in.value);
+    EXPECT_NEAR(out.slope, in.slope, 1e-6 * std::fabs(in.slope));
+  }
 }
 
 struct PointResult {
