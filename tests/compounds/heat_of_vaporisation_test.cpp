@@ -175,14 +175,7 @@ TEST_F(HeatOfVaporisation, PolynomialWithoutCriticalTemperature) {
 }
 
 TEST_F(HeatOfVaporisation, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13171}, true},
       {"form word missing", {{100, -1.0e35}}, 300.0, {13171}, true},
       {"form 3 is not evaluated", {{2, 500.0}, {100, 3.0}}, 300.0, {13171}, true},
@@ -198,14 +191,10 @@ TEST_F(HeatOfVaporisation, FailureCodes) {
        300.0, {}, false},
       {"out of range: the warning and a value", kForm5, 150.0, {-13171}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const Enthalpy r = heat_of_vaporisation(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.dhv), c.missing);
-    EXPECT_EQ(is_missing(r.d), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const Enthalpy r = heat_of_vaporisation(t);
+    return testing::CodedOutputs{r.codes, {r.dhv, r.d}};
+  });
 }
 
 TEST_F(HeatOfVaporisation, AnErrorDoesNotStopTheListAndNoDerivativeIsWrittenUnasked) {

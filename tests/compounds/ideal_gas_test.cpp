@@ -169,14 +169,7 @@ TEST_F(IdealGasTest, ZeroTemperatureIsTakenAsSmall) {
 }
 
 TEST_F(IdealGasTest, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13242}, true},
       {"form word missing", {{208, -1.0e35}}, 300.0, {13242}, true},
       {"form 3 is not evaluated", {{208, 3.0}}, 300.0, {13242}, true},
@@ -196,15 +189,10 @@ TEST_F(IdealGasTest, FailureCodes) {
        100.0, {-13241, 13243}, true},
       {"out of range: the warning and values", kPolynomial, 100.0, {-13241}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const IdealGas r = ideal_gas(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.h), c.missing);
-    EXPECT_EQ(is_missing(r.s), c.missing);
-    EXPECT_EQ(is_missing(r.cp), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const IdealGas r = ideal_gas(t);
+    return testing::CodedOutputs{r.codes, {r.h, r.s, r.cp}};
+  });
 }
 
 // A compound without type stops the routine: 13241 once, its outputs -BIG, and the positions

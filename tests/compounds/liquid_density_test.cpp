@@ -211,14 +211,7 @@ TEST_F(LiquidDensity, DerivativeOrderSelectsTheOutputs) {
 }
 
 TEST_F(LiquidDensity, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13161}, true},
       {"form word missing", {{118, -1.0e35}}, 300.0, {13161}, true},
       {"form 1 without Tc", {{118, 1.0}, {119, 1.0e4}, {120, 2.0e4}, {121, 0.4}}, 300.0,
@@ -242,15 +235,10 @@ TEST_F(LiquidDensity, FailureCodes) {
       {"form 5 needs nothing", kForm5, 300.0, {}, false},
       {"out of range: the warning and a value", kForm4, 300.0, {-13161}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const Density r = liquid_density(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.rho), c.missing);
-    EXPECT_EQ(is_missing(r.d1), c.missing);
-    EXPECT_EQ(is_missing(r.d2), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const Density r = liquid_density(t);
+    return testing::CodedOutputs{r.codes, {r.rho, r.d1, r.d2}};
+  });
 }
 
 // A compound without data yields -BIG and its code, and the next compound is still evaluated.

@@ -216,14 +216,7 @@ TEST_F(VapourPressure, ChebyshevSeriesEndValuesAtTheLimits) {
 
 // Failure handling, one case per code and situation.
 TEST_F(VapourPressure, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13151}, true},
       {"form word missing", {{90, -1.0e35}, {91, 1.0}}, 300.0, {13151}, true},
       {"form word negative", {{90, -2.0}}, 300.0, {13151}, true},
@@ -240,14 +233,10 @@ TEST_F(VapourPressure, FailureCodes) {
       {"form word 5.5 reads 6", {{90, 5.5}, {91, 9600.0}, {92, 2200.0}, {99, 300.0}, {100, 500.0}},
        400.0, {}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const Pressure r = vapour_pressure(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.p), c.missing);
-    EXPECT_EQ(is_missing(r.dpdt), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const Pressure r = vapour_pressure(t);
+    return testing::CodedOutputs{r.codes, {r.p, r.dpdt}};
+  });
 }
 
 // An error for one compound does not stop the others; listed slots outside the table have no

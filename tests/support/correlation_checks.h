@@ -1,8 +1,8 @@
 // Helpers for tests of the pure-compound correlation routines: the fixture they share, one
 // compound defined from an item list in a table emptied first and evaluated at one temperature,
 // finite differences of the values the routines return (second order with a relative step,
-// fourth order with a given step), the runners of the branch and continuation tables, and a
-// uniform view of the routines that have no derivative argument.
+// fourth order with a given step), the runners of the branch, continuation and failure tables,
+// and a uniform view of the routines that have no derivative argument.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -133,6 +133,35 @@ inline void check_continuations(std::span<const ContinuationLimit> limits,
     const ValueSlope out = f(l.t + l.outward * 1e-9);
     EXPECT_NEAR(out.value, in.value, 1e-9 * in.value);
     EXPECT_NEAR(out.slope, in.slope, 1e-6 * std::fabs(in.slope));
+  }
+}
+
+// One row of a failure table: the compound of slot 1, a temperature, the codes the routine
+// reports there, and whether its outputs are missing (-BIG).
+struct FailureRow {
+  const char* label;
+  ItemList items;
+  double t;
+  std::vector<int> codes;
+  bool missing;
+};
+
+// The codes and every output of a routine for the compound in slot 1 at T.
+struct CodedOutputs {
+  std::vector<int> codes;
+  std::vector<double> outputs;
+};
+
+// Each row: the codes exactly, and every output missing exactly when the row says so.
+inline void check_failure_rows(std::span<const FailureRow> rows,
+                               const std::function<CodedOutputs(double t)>& f) {
+  for (const FailureRow& c : rows) {
+    SCOPED_TRACE(c.label);
+    define_only_compound(c.items);
+    const CodedOutputs r = f(c.t);
+    EXPECT_EQ(r.codes, c.codes);
+    for (std::size_t k = 0; k < r.outputs.size(); ++k)
+      EXPECT_EQ(is_missing(r.outputs[k]), c.missing) << "output " << k + 1;
   }
 }
 
