@@ -15,16 +15,10 @@ namespace {
 
 using testing::codes;
 using testing::difference_quotient;
-using testing::load_bank_compound;
 using testing::Side;
 
-class BankCorrelations : public ::testing::Test {
+class BankCorrelations : public testing::BankCompoundsTest {
  protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-    for (int k = 1; k <= kBankRecords; ++k) ASSERT_EQ(load_bank_compound(k), k);
-  }
   static const CompoundRecord& record(int k) { return compound_record(k); }
 };
 
