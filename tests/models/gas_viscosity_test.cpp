@@ -94,28 +94,8 @@ TEST_F(GasViscosity, DerivativesAgreeWithCentralDifferencesAndPressureDoesNotMat
   call_visdsp(pkg_.vapour_phase, t, 1.0e5, all4_, x4_, kAllDerivatives, o);
   ASSERT_EQ(o.err.count, 0);
   EXPECT_EQ(o.detadp, 0.0);
-
-  const double ht = 1e-3;
-  const double up = testing::viscosity_of(pkg_.vapour_phase, t + ht, 1e5, all4_, x4_);
-  const double dn = testing::viscosity_of(pkg_.vapour_phase, t - ht, 1e5, all4_, x4_);
-  EXPECT_NEAR(o.detadt, (up - dn) / (2 * ht), 1e-7 * std::abs(o.detadt));
+  testing::check_viscosity_derivatives(pkg_.vapour_phase, t, all4_, x4_, o);
   EXPECT_GT(o.detadt, 0.0);
-
-  for (int k = 0; k < 4; ++k) {
-    SCOPED_TRACE(k);
-    const double hx = 1e-6;
-    std::vector<double> xp = x4_, xm = x4_;
-    xp[k] += hx;
-    xm[k] -= hx;
-    const double fd = (testing::viscosity_of(pkg_.vapour_phase, t, 1e5, all4_, xp) -
-                       testing::viscosity_of(pkg_.vapour_phase, t, 1e5, all4_, xm)) /
-                      (2 * hx);
-    EXPECT_NEAR(o.detadn[k], fd, 1e-7 * o.eta);
-  }
-  // Euler: the mean does not change along the amounts, sum x_k dETA/dx_k = 0.
-  double euler = 0.0;
-  for (int k = 0; k < 4; ++k) euler += x4_[k] * o.detadn[k];
-  EXPECT_NEAR(euler, 0.0, 1e-15 * o.eta);
 
   ViscosityOutputs high;
   call_visdsp(pkg_.vapour_phase, t, 1.0e7, all4_, x4_, kAllDerivatives, high);

@@ -86,27 +86,8 @@ TEST_F(LiquidViscosity, DerivativesAgreeWithCentralDifferencesAndPressureDoesNot
   call_visdsp(pkg_.liquid_phase, t, 1.0e5, list_, x_, kAllDerivatives, o);
   ASSERT_EQ(o.err.count, 0);
   EXPECT_EQ(o.detadp, 0.0);
-
-  const double ht = 1e-3;
-  const double up = testing::viscosity_of(pkg_.liquid_phase, t + ht, 1e5, list_, x_);
-  const double dn = testing::viscosity_of(pkg_.liquid_phase, t - ht, 1e5, list_, x_);
-  EXPECT_NEAR(o.detadt, (up - dn) / (2 * ht), 1e-7 * std::abs(o.detadt));
+  testing::check_viscosity_derivatives(pkg_.liquid_phase, t, list_, x_, o);
   EXPECT_LT(o.detadt, 0.0);
-
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE(k);
-    const double hx = 1e-6;
-    std::vector<double> xp = x_, xm = x_;
-    xp[k] += hx;
-    xm[k] -= hx;
-    const double fd = (testing::viscosity_of(pkg_.liquid_phase, t, 1e5, list_, xp) -
-                       testing::viscosity_of(pkg_.liquid_phase, t, 1e5, list_, xm)) /
-                      (2 * hx);
-    EXPECT_NEAR(o.detadn[k], fd, 1e-7 * o.eta);
-  }
-  double euler = 0.0;
-  for (int k = 0; k < 3; ++k) euler += x_[k] * o.detadn[k];
-  EXPECT_NEAR(euler, 0.0, 1e-15 * o.eta);
 
   ViscosityOutputs high;
   call_visdsp(pkg_.liquid_phase, t, 1.0e7, list_, x_, kAllDerivatives, high);
