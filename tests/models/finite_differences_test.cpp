@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/phprop_call.h"
 #include "tests/support/virial_family.h"
@@ -19,10 +20,6 @@ using testing::kAll;
 using testing::kUntouched;
 using testing::PhpropOutputs;
 using testing::PhpropRequest;
-
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
 
 void set_parameters() {
   auto& f = testing::virial();
@@ -252,7 +249,7 @@ TEST_F(Drivers, AFailedTemperatureRerunMarksOnlyItsDerivative) {
   double v = 0, dvdt = 0, dvdp = 0, dvdn[3];
   NDSCAL(&testing::virial_ops::setup, &testing::virial_ops::volume, 1, 1, opts, 7, 3, list, x, t,
          p, DerivFlags{true, true, true}, v, dvdt, dvdp, dvdn, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{12675});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{12675});
   EXPECT_EQ(dvdt, -machine().BIG);
   EXPECT_NE(dvdp, -machine().BIG);
   EXPECT_NE(dvdn[2], -machine().BIG);
@@ -270,7 +267,7 @@ TEST_F(Drivers, WarningsOfARerunAreCountedAndDoNotFailIt) {
   double v = 0, dvdt = 0, dvdp = 0, dvdn[3];
   NDSCAL(&testing::virial_ops::setup, &testing::virial_ops::volume, 1, 1, opts, 7, 3, list, x, t,
          p, DerivFlags{false, true, false}, v, dvdt, dvdp, dvdn, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{-12345});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-12345});
   EXPECT_NE(dvdp, -machine().BIG);
 }
 
@@ -305,7 +302,7 @@ TEST_F(Drivers, AFailedCompositionRerunMarksItsOwnPairs) {
   double lnphi[3], dlpdt[3], dlpdp[3], dlpdn[6];
   NDVECT(&testing::virial_ops::setup, &testing::virial_ops::lnphi, 0, 2, opts, 7, 3, list, x, t,
          p, DerivFlags{false, false, true}, lnphi, dlpdt, dlpdp, dlpdn, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{12675});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{12675});
   const double missing = -machine().BIG;
   EXPECT_EQ(dlpdn[0], missing);
   EXPECT_EQ(dlpdn[1], missing);
@@ -376,7 +373,7 @@ TEST_F(Drivers, IdealGasEntriesOfTheEnthalpyDriverAreCountedNeverJudged) {
   NDIGAS(&testing::virial_ops::setup, &testing::virial_ops::enthalpy_entropy, 1, 1, opts, 7, 3,
          list, x, t, p, 1, DerivFlags{true, true, false}, h, dhdt, dhdp, dhdn, s, dsdt, dsdp,
          dsdn, err);
-  EXPECT_EQ(codes_of(err), (std::vector<int>{13242, 13242}));
+  EXPECT_EQ(testing::codes(err), (std::vector<int>{13242, 13242}));
   EXPECT_NE(dhdt, -machine().BIG);
   EXPECT_NE(dsdt, -machine().BIG);
   EXPECT_NE(dhdp, -machine().BIG);
