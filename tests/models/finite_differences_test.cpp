@@ -21,20 +21,6 @@ using testing::kUntouched;
 using testing::PhpropOutputs;
 using testing::PhpropRequest;
 
-void set_parameters() {
-  auto& f = testing::virial();
-  f.set_pair(1, 1, 4.0e-5, 0.025);
-  f.set_pair(2, 2, 6.0e-5, 0.045);
-  f.set_pair(3, 3, 9.0e-5, 0.070);
-  f.set_pair(1, 2, 5.0e-5, 0.032);
-  f.set_pair(1, 3, 6.5e-5, 0.041);
-  f.set_pair(2, 3, 7.5e-5, 0.056);
-  auto& g = testing::linear_ideal_gas();
-  g.A = {20.0, 30.0, 45.0};
-  g.Bc = {0.05, 0.04, 0.08};
-  g.S0 = {186.0, 229.0, 270.0};
-}
-
 // Relative difference, against the larger of |analytic| and a scale of the quantity (so that an
 // entry that happens to be near zero is judged against the size of its neighbours).
 double rel(double fd, double an, double scale) {
@@ -54,7 +40,7 @@ class DriversThroughPhprop : public ::testing::TestWithParam<int> {
     testing::reset_models(3);
     testing::install_family(17, &testing::kVirialFamily);
     testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
-    set_parameters();
+    testing::set_three_compound_mixture();
     ErrorBuffer<4> err;
     int slot = 0;
     const int options[1] = {17};
@@ -138,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(TotalsAndDepartures, DriversThroughPhprop, ::testing::V
 TEST(DriverModeSwitch, BracketsEachRun) {
   testing::reset_models(2);
   testing::install_family(26, &testing::kVirialFamily);
-  set_parameters();
+  testing::set_three_compound_mixture();
   ErrorBuffer<4> err;
   int slot = 0;
   const int options[1] = {26};
@@ -165,7 +151,7 @@ class Drivers : public ::testing::Test {
  protected:
   void SetUp() override {
     MCONST();
-    set_parameters();
+    testing::set_three_compound_mixture();
     testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
     prepare_base();
   }

@@ -33,17 +33,7 @@ class Phprop : public ::testing::Test {
     testing::reset_models(3);
     testing::install_family(17, &testing::kVirialFamily);
     testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
-    auto& g = testing::linear_ideal_gas();
-    g.A = {20.0, 30.0, 45.0};
-    g.Bc = {0.05, 0.04, 0.08};
-    g.S0 = {186.0, 229.0, 270.0};
-    auto& f = testing::virial();
-    f.set_pair(1, 1, 4.0e-5, 0.025);
-    f.set_pair(2, 2, 6.0e-5, 0.045);
-    f.set_pair(3, 3, 9.0e-5, 0.070);
-    f.set_pair(1, 2, 5.0e-5, 0.032);
-    f.set_pair(1, 3, 6.5e-5, 0.041);
-    f.set_pair(2, 3, 7.5e-5, 0.056);
+    testing::set_three_compound_mixture();
     model_slot = define_model();
     define_phase(1, {model_slot, model_slot, model_slot, 0, 0, 0, 0, 0});
     define_phase(2, {model_slot, model_slot, model_slot, 0, 0, 0, 0, 0});

@@ -355,4 +355,20 @@ inline void linear_ideal_gas_routine(int n, const int* list, double t, bool lcp,
   }
 }
 
+// The three-compound mixture of the property tests: virial parameters of every pair, and the
+// ideal-gas heat capacities and entropies of compounds 1 to 3.
+inline void set_three_compound_mixture() {
+  VirialFamily& f = virial();
+  f.set_pair(1, 1, 4.0e-5, 0.025);
+  f.set_pair(2, 2, 6.0e-5, 0.045);
+  f.set_pair(3, 3, 9.0e-5, 0.070);
+  f.set_pair(1, 2, 5.0e-5, 0.032);
+  f.set_pair(1, 3, 6.5e-5, 0.041);
+  f.set_pair(2, 3, 7.5e-5, 0.056);
+  LinearIdealGas& g = linear_ideal_gas();
+  g.A = {20.0, 30.0, 45.0};
+  g.Bc = {0.05, 0.04, 0.08};
+  g.S0 = {186.0, 229.0, 270.0};
+}
+
 }  // namespace kelmar::testing
