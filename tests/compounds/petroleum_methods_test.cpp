@@ -6,16 +6,14 @@
 
 #include "compounds/compound_table.h"
 #include "compounds/petroleum_internal.h"
+#include "tests/support/pseudo_compound_support.h"
 
 namespace kelmar {
 namespace {
 
 constexpr double kMissingValue = -1.0e35;
 
-struct Fraction {
-  double cn = kMissingValue, m = kMissingValue, sg = kMissingValue, tb = kMissingValue;
-  double tc = kMissingValue, pc = kMissingValue, vc = kMissingValue, omega = kMissingValue;
-};
+using Fraction = testing::FractionData;
 
 using Method = void (*)(int, const int*, int, double&, double&, double&, double&, double&,
                         double&, double&, double&, ErrorList&);
