@@ -1,6 +1,7 @@
-// Pieces shared by the evaluators of the pure-compound correlations: the power series in T of
-// form 5, guarded divisors, logarithms and exponentials, and the output arrays of the standard
-// argument list (value, and its temperature derivative when asked for).
+// Pieces shared by the evaluators of the pure-compound correlations: the critical-temperature
+// test of the reduced forms, the power series in T of form 5, guarded divisors, logarithms and
+// exponentials, and the output arrays of the standard argument list (value, and its temperature
+// derivative when asked for).
 #pragma once
 
 #include <algorithm>
@@ -25,6 +26,11 @@ inline double clamped_exp(double x) {
 
 // ln max(SMALL, x).
 inline double floored_log(double x) { return std::log(std::max(machine().SMALL, x)); }
+
+// True when the critical temperature of the compound is usable (not below SMALL).
+inline bool has_critical_temperature(const CorrelationCompound& c) {
+  return c.item(kItemCriticalTemperature) >= machine().SMALL;
+}
 
 // A + B T + C T^2 + D T^3 + E T^4 with A..E the items first..first+4 of the compound, and its
 // derivative.

@@ -41,10 +41,6 @@ constexpr double kLiquidHeatCapacityCap = 0.95;
 // The solid heat capacity up to the normal boiling point.
 constexpr int kSolidUpToBoilingPoint = 2;
 
-bool has_critical_temperature(const CorrelationCompound& c) {
-  return c.item(kItemCriticalTemperature) >= machine().SMALL;
-}
-
 // Surface-tension continuation of f (value f, slope fp at the limit Ts). Below the range: a
 // parabola with the limit's value and slope that reaches f/2 at T = 0 when the correlation rises
 // steeply (f' >= f/(2 Ts)), else a straight line. Above the range the hyperbola f q,
