@@ -63,6 +63,14 @@ class Phprop : public ::testing::Test {
     q.x = x;
     return q;
   }
+  // The same with every output of the three classes requested.
+  PhpropRequest request_all(int phase = kVapour) {
+    PhpropRequest q = request(phase);
+    q.lf = kAll;
+    q.lv = kAll;
+    q.lh = kAll;
+    return q;
+  }
   int model_slot = 0;
   const int list[3] = {2, 3, 1};
   const double x[3] = {0.3, 0.2, 0.5};
@@ -85,10 +93,7 @@ TEST_F(Phprop, NothingRequestedRunsOnlyTheStateAndPhaseLookUp) {
 }
 
 TEST_F(Phprop, APhaseSlotOutsideTheTableEndsTheCallAfterCountingIt) {
-  PhpropRequest q = request(17);
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all(17);
   PhpropOutputs o;
   const Counter calls = call_counter();
   testing::call_phprop(q, o);
@@ -230,10 +235,7 @@ TEST_F(Phprop, WithoutClassOneTheStateComesFromClassTwoOrThree) {
 TEST_F(Phprop, NoStateOfTheRequestedKindFailsEveryClass) {
   testing::virial().found_for_request[2] = 0;
   testing::virial().iaux = -1;
-  PhpropRequest q = request(kLiquid);
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all(kLiquid);
   PhpropOutputs o;
   testing::call_phprop(q, o);
   EXPECT_EQ(o.codes(), std::vector<int>{10253});
@@ -319,10 +321,7 @@ TEST_F(Phprop, AFailedClassTwoBlocksClassThreeOnlyWhenItHasASlot) {
 // Model constants of a second definition still on the test family: one set-up per call serves
 // every class on the slot, whatever the masks.
 TEST_F(Phprop, OneSetupServesEveryClassOfASlot) {
-  PhpropRequest q = request();
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all();
   PhpropOutputs o;
   testing::call_phprop(q, o);
   EXPECT_EQ(o.codes(), no_codes());
@@ -532,10 +531,7 @@ TEST_F(Phprop, AFreeModelSlotReadsAsNoModel) {
 // The values PHPROP hands back are the family's at the prepared state, and obey the identities
 // of the model: Gibbs-Duhem, the Euler sums, G = H - TS, dH/dP = V - T dV/dT.
 TEST_F(Phprop, ReturnedPropertiesObeyTheThermodynamicIdentities) {
-  PhpropRequest q = request();
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all();
   PhpropOutputs o;
   testing::call_phprop(q, o);
   ASSERT_EQ(o.codes(), no_codes());
@@ -571,10 +567,7 @@ TEST_F(Phprop, ReturnedPropertiesObeyTheThermodynamicIdentities) {
 
 // Analytic derivatives returned at a root state against central differences of PHPROP itself.
 TEST_F(Phprop, DerivativesAtARootStateAgreeWithCentralDifferences) {
-  PhpropRequest q = request();
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all();
   PhpropOutputs base;
   testing::call_phprop(q, base);
   auto at = [&](double t, double p, const double* xx, PhpropOutputs& o) {
