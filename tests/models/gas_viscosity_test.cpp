@@ -21,19 +21,12 @@ using testing::kNoDerivatives;
 using testing::kViscUntouched;
 using testing::ViscosityOutputs;
 
-// The vapour viscosity of compound I at T and its derivative, from the correlation itself.
-void pure_vapour(int i, double t, double& mu, double& dmu) {
-  ErrorBuffer<4> err;
-  VISVAP(1, &i, t, true, &mu, &dmu, err);
-  ASSERT_FALSE(ERRFAT(err));
-}
-
 // The closed form sum x_i sqrt(M_i) mu_i / sum x_j sqrt(M_j), M from the model constants.
 double herning_zipperer(const std::vector<int>& list, const std::vector<double>& x, double t) {
   double num = 0.0, den = 0.0;
   for (std::size_t k = 0; k < list.size(); ++k) {
     double mu = 0.0, dmu = 0.0;
-    pure_vapour(list[k], t, mu, dmu);
+    testing::pure_viscosity(&VISVAP, list[k], t, mu, dmu);
     const double w = std::sqrt(model_constants().M[list[k] - 1]);
     num += x[k] * w * mu;
     den += x[k] * w;
@@ -78,7 +71,7 @@ TEST_F(GasViscosity, PureMethaneGivesItsVapourViscosityAndNoCompositionDerivativ
   call_visdsp(pkg_.vapour_phase, 300.0, 1.0e5, {1}, {1.0}, kAllDerivatives, o);
   EXPECT_EQ(o.err.count, 0);
   double mu = 0.0, dmu = 0.0;
-  pure_vapour(1, 300.0, mu, dmu);
+  testing::pure_viscosity(&VISVAP, 1, 300.0, mu, dmu);
   EXPECT_EQ(o.eta, mu);
   EXPECT_EQ(o.detadt, dmu);
   EXPECT_EQ(o.detadp, 0.0);

@@ -21,18 +21,12 @@ using testing::kNoDerivatives;
 using testing::kViscUntouched;
 using testing::ViscosityOutputs;
 
-void pure_liquid(int i, double t, double& eta, double& deta) {
-  ErrorBuffer<4> err;
-  VISLIQ(1, &i, t, true, &eta, &deta, err);
-  ASSERT_FALSE(ERRFAT(err));
-}
-
 // The closed form exp(sum x_i ln eta_i / sum x_i).
 double log_mean(const std::vector<int>& list, const std::vector<double>& x, double t) {
   double q = 0.0, s = 0.0;
   for (std::size_t k = 0; k < list.size(); ++k) {
     double eta = 0.0, deta = 0.0;
-    pure_liquid(list[k], t, eta, deta);
+    testing::pure_viscosity(&VISLIQ, list[k], t, eta, deta);
     q += x[k] * std::log(eta);
     s += x[k];
   }
@@ -70,7 +64,7 @@ TEST_F(LiquidViscosity, OneCompoundGivesItsPureLiquidViscosityAndNoCompositionDe
   call_visdsp(pkg_.liquid_phase, 300.0, 1.0e5, {4}, {1.0}, kAllDerivatives, o);
   EXPECT_EQ(o.err.count, 0);
   double eta = 0.0, deta = 0.0;
-  pure_liquid(4, 300.0, eta, deta);
+  testing::pure_viscosity(&VISLIQ, 4, 300.0, eta, deta);
   EXPECT_NEAR(o.eta, eta, 1e-14 * eta);
   EXPECT_NEAR(o.detadt, deta, 1e-13 * std::abs(deta));
   EXPECT_EQ(o.detadp, 0.0);

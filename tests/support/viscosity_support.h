@@ -46,6 +46,15 @@ inline void call_visdsp(int islot, double t, double p, const std::vector<int>& l
          o.detadp, o.detadn.data(), o.err);
 }
 
+// The pure-compound viscosity of compound I at T and its derivative from ROUTINE (VISVAP or
+// VISLIQ itself), asserting a list without fatal entries.
+inline void pure_viscosity(PureViscosityFn routine, int i, double t, double& value,
+                           double& slope) {
+  ErrorBuffer<4> err;
+  routine(1, &i, t, true, &value, &slope, err);
+  ASSERT_FALSE(ERRFAT(err));
+}
+
 // The viscosity of phase ISLOT alone, no derivatives, asserting a list without fatal entries.
 inline double viscosity_of(int islot, double t, double p, const std::vector<int>& list,
                            const std::vector<double>& x) {
