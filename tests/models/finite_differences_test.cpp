@@ -37,10 +37,7 @@ double scale_of(const double* a, int n) {
 class DriversThroughPhprop : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    testing::reset_models(3);
-    testing::install_family(17, &testing::kVirialFamily);
-    testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
-    testing::set_three_compound_mixture();
+    testing::use_three_compound_virial_mixture();
     ErrorBuffer<4> err;
     int slot = 0;
     const int options[1] = {17};

@@ -30,10 +30,7 @@ constexpr int kLiquid = 2;  // phase slot of the liquid phase
 class Phprop : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::reset_models(3);
-    testing::install_family(17, &testing::kVirialFamily);
-    testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
-    testing::set_three_compound_mixture();
+    testing::use_three_compound_virial_mixture();
     model_slot = define_model();
     define_phase(1, {model_slot, model_slot, model_slot, 0, 0, 0, 0, 0});
     define_phase(2, {model_slot, model_slot, model_slot, 0, 0, 0, 0, 0});

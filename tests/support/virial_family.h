@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/model_seams.h"
 
 namespace kelmar::testing {
 
@@ -369,6 +370,15 @@ inline void set_three_compound_mixture() {
   g.A = {20.0, 30.0, 45.0};
   g.Bc = {0.05, 0.04, 0.08};
   g.S0 = {186.0, 229.0, 270.0};
+}
+
+// Model constants for three compounds, the test family in place of type 17 and the linear
+// ideal gas in the cache, with the parameters of the three-compound mixture.
+inline void use_three_compound_virial_mixture() {
+  reset_models(3);
+  install_family(17, &kVirialFamily);
+  install_ideal_gas_routine(&linear_ideal_gas_routine);
+  set_three_compound_mixture();
 }
 
 }  // namespace kelmar::testing
