@@ -30,9 +30,6 @@ constexpr double kPresentFraction = 1e-20;  // an indirect kind-3 phase above it
 // rewritten at every call.
 constinit RequestMask tpgf_volume_mask{};
 
-inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
-inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
-
 // BETA(k) sum_i X(i,k) (ln X(i,k) + LPHI(i,k)) over X(i,k) > SMALL.
 double contribution(const double* x, const double* beta, const double* lphi, int k) {
   const double small = machine().SMALL;
