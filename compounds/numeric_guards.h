@@ -1,6 +1,6 @@
-// Numerical guards shared by the correlation evaluators and the petroleum-fraction routines: a
-// divisor floored in magnitude with its sign kept, an exponential with its argument clamped to
-// +-EXPMAX, and a logarithm of max(SMALL, x).
+// Numerical guards shared by the correlation evaluators, the petroleum-fraction routines and the
+// layers above (through the chief header): a divisor floored in magnitude with its sign kept, an
+// exponential with its argument clamped to +-EXPMAX, and a logarithm of max(SMALL, x).
 #pragma once
 
 #include <algorithm>

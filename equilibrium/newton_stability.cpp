@@ -40,11 +40,6 @@ constexpr int kIterationLimit = 20216;
 constexpr int kIterationLimitNearly = -20211;
 constexpr int kEvaluationFailed = 20221;
 
-double clamped_exp(double a) {
-  const double e = machine().EXPMAX;
-  return std::exp(std::clamp(a, -e, e));
-}
-
 int component_count() { return std::clamp(problem().NC, 0, kMaxComponents); }
 
 bool is_solid_like_slot(int slot) {
