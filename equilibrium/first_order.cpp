@@ -54,13 +54,6 @@ constexpr int kLooseConvergence = -20091;
 
 using Column12 = std::array<double, kMaxComponents * kMaxCoexisting>;
 
-int last_code(const ErrorList& sub) {
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(sub, n, last, fatal);
-  return last;
-}
-
 }  // namespace
 
 void AXPHLS(int np, int nk3, const int* lk3, const double* beta, const double* x, const double* xn,

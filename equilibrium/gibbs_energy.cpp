@@ -56,14 +56,6 @@ bool last_is_fatal(const ErrorList& sub) {
   return fatal;
 }
 
-// The last stored code of a callee's list (0 when none is stored).
-int last_code(const ErrorList& sub) {
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(sub, n, last, fatal);
-  return last;
-}
-
 }  // namespace
 
 void AXTPGE(double t, double pr, int np, const double* x, const double* beta, const int* pos,

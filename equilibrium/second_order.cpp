@@ -63,13 +63,6 @@ double dot(const double* a, const double* b, int n) {
   return s;
 }
 
-int last_code(const ErrorList& err) {
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(err, n, last, fatal);
-  return last;
-}
-
 }  // namespace
 
 void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec, int& np,
