@@ -5,18 +5,13 @@
 
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/fake_phase_models.h"
 
 namespace kelmar {
 namespace {
 
 using testing::add_compound;
-
-std::vector<int> codes_of(const ErrorList& err) {
-  std::vector<int> v;
-  for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-  return v;
-}
 
 // A phase definition whose ln-phi model "slot" is MODEL. Model numbers of 0 or below are stored
 // without a check of the model registry, and the engine only compares them.
@@ -57,7 +52,7 @@ std::vector<int> set_up(const std::vector<int>& comps, const std::vector<int>& p
   FLDDEF(static_cast<int>(comps.size()), comps.data(), static_cast<int>(phases.size()),
          phases.data(), slot, err);
   AXSYST(slot, static_cast<int>(comps.size()), 1, feed.data(), 3, s1, s2, err);
-  const std::vector<int> codes = codes_of(err);
+  const std::vector<int> codes = testing::codes(err);
   ErrorBuffer<1> release;
   FLDREL(slot, release);
   return codes;

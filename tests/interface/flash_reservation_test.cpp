@@ -7,18 +7,13 @@
 
 #include "equilibrium/flash.h"
 #include "interface/package.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/package_support.h"
 
 namespace kelmar {
 namespace {
 
 using testing::call_ppinit;
-
-std::vector<int> stored_codes(const ErrorList& err) {
-  std::vector<int> v;
-  for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-  return v;
-}
 
 bool both_free() {
   return is_true(equilibrium_system(1).FREE) && is_true(equilibrium_system(2).FREE);
@@ -36,7 +31,7 @@ std::vector<int> reserve_and_release(std::vector<int> comps, std::vector<int> ph
   int slot = 0;
   FLDDEF(static_cast<int>(comps.size()), comps.data(), static_cast<int>(phases.size()),
          phases.data(), slot, err);
-  const std::vector<int> codes = stored_codes(err);
+  const std::vector<int> codes = testing::codes(err);
   slot_taken = slot;
   ErrorBuffer<1> release;
   FLDREL(slot, release);
@@ -79,15 +74,15 @@ TEST_F(FlashReservation, ThirdReservationFindsNoSlotAndReleasesAreChecked) {
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   FLDDEF(2, comps, 3, phases, c, err);
-  EXPECT_EQ(stored_codes(err), std::vector<int>{20427});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{20427});
   EXPECT_EQ(c, 0);
   // Releasing the slot 0 that a failed reservation returns is refused alone.
   ErrorBuffer<1> release;
   FLDREL(c, release);
-  EXPECT_EQ(stored_codes(release), std::vector<int>{20431});
+  EXPECT_EQ(testing::codes(release), std::vector<int>{20431});
   for (int bad : {3, -1}) {
     FLDREL(bad, release);
-    EXPECT_EQ(stored_codes(release), std::vector<int>{20431});
+    EXPECT_EQ(testing::codes(release), std::vector<int>{20431});
   }
   FLDREL(b, release);
   EXPECT_EQ(release.count, 0);

@@ -1,5 +1,5 @@
-// Helpers for tests of the compound data: error-list contents as vectors and quick ways to
-// define compounds through the store operations.
+// Helpers for tests of the compound data: error-list contents as vectors (used by the tests of
+// every layer) and quick ways to define compounds through the store operations.
 #pragma once
 
 #include <initializer_list>
