@@ -10,27 +10,19 @@
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
 #include "tests/support/compound_support.h"
+#include "tests/support/engine_problem.h"
 #include "tests/support/fake_phase_models.h"
 #include "tests/support/gibbs_fixtures.h"
 
 namespace kelmar {
 namespace {
 
+using testing::define_phase;
 using testing::fake_models;
 using testing::kBinodalLean;
 using testing::kBinodalRich;
 
 constexpr double kLeverRich = 0.2670517091;  // fraction of the 1-rich phase at z1 = 0.3, A = 3
-
-int define_phase(int kind, int key, int model) {
-  std::array<int, 8> models{};
-  models[0] = model;
-  int slot = 0;
-  ErrorBuffer<4> err;
-  PHDDEF(kind, key, models.data(), slot, err);
-  EXPECT_FALSE(ERRFAT(err));
-  return slot;
-}
 
 // Two compounds, NLIQ liquid candidates of one ln-phi model (phase slots 1..NLIQ) answering as
 // a Margules liquid of parameter A, and optionally a vapour of another model (next slot,
