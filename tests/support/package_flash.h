@@ -41,6 +41,10 @@ struct Feed {
   }
 };
 
+// One mole of water; an equimolar methane-water feed of one mole.
+inline Feed water() { return Feed{{kWater}, {1.0}}; }
+inline Feed methane_water() { return Feed{{kMethane, kWater}, {0.5, 0.5}}; }
+
 // The phases a flash returned: phase-table slots, amounts (mol), compositions (list order).
 struct FlashResult {
   int np = 0;
