@@ -14,14 +14,6 @@ namespace {
 
 using namespace testing;
 
-std::string text(const char* buf, int len) {
-  return std::string(buf, static_cast<std::size_t>(len));
-}
-std::string padded(std::string s, std::size_t len) {
-  s.resize(len, ' ');
-  return s;
-}
-
 class CataloguePackage : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(call_ppinit(), 0); }

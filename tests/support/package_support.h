@@ -1,6 +1,6 @@
 // The real package in tests: PPINIT over the library's own set-up routines, with a probe that
-// records the interface's error list after every step, and small wrappers that call the
-// property exports with the package's compound and phase indices.
+// records the interface's error list after every step, small wrappers that call the property
+// exports with the package's compound and phase indices, and the fixed-length texts they return.
 #pragma once
 
 #include <array>
@@ -107,6 +107,17 @@ inline void install_setup_probe() {
     real_setup_routines().axinit(err);
     note_step("AXINIT", &err);
   };
+}
+
+// A fixed-length text output as the host sees it: exactly LEN characters.
+inline std::string text(const char* buf, int len) {
+  return std::string(buf, static_cast<std::size_t>(len));
+}
+
+// S padded with blanks (or cut) to LEN characters.
+inline std::string padded(std::string s, std::size_t len) {
+  s.resize(len, ' ');
+  return s;
 }
 
 inline int32_t call_ppinit(int32_t* count = nullptr) {
