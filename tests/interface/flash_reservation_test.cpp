@@ -13,11 +13,8 @@
 namespace kelmar {
 namespace {
 
+using testing::both_slots_free;
 using testing::call_ppinit;
-
-bool both_free() {
-  return is_true(equilibrium_system(1).FREE) && is_true(equilibrium_system(2).FREE);
-}
 
 class FlashReservation : public ::testing::Test {
  protected:
@@ -40,7 +37,7 @@ std::vector<int> reserve_and_release(std::vector<int> comps, std::vector<int> ph
 }
 
 TEST_F(FlashReservation, EveryListCodeLeavesBothSlotsFreeAfterTheRelease) {
-  EXPECT_TRUE(both_free());
+  EXPECT_TRUE(both_slots_free());
   struct Case {
     std::vector<int> comps, phases;
     std::vector<int> codes;
@@ -59,7 +56,7 @@ TEST_F(FlashReservation, EveryListCodeLeavesBothSlotsFreeAfterTheRelease) {
     int slot = -1;
     EXPECT_EQ(reserve_and_release(c.comps, c.phases, slot), c.codes);
     EXPECT_EQ(slot, 1) << "the lists are stored and the slot reserved even after a list code";
-    EXPECT_TRUE(both_free());
+    EXPECT_TRUE(both_slots_free());
   }
 }
 
@@ -88,11 +85,11 @@ TEST_F(FlashReservation, ThirdReservationFindsNoSlotAndReleasesAreChecked) {
   EXPECT_EQ(release.count, 0);
   FLDREL(a, release);
   EXPECT_EQ(release.count, 0);
-  EXPECT_TRUE(both_free());
+  EXPECT_TRUE(both_slots_free());
   // A release of a free slot is harmless.
   FLDREL(1, release);
   EXPECT_EQ(release.count, 0);
-  EXPECT_TRUE(both_free());
+  EXPECT_TRUE(both_slots_free());
 }
 
 }  // namespace

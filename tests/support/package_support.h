@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "equilibrium/flash.h"
 #include "interface/package.h"
 #include "interface/package_setup.h"
 
@@ -150,6 +151,11 @@ inline OnePhaseAnswer one_phase(int32_t phase, double t, double p,
 inline double one_phase_value(int32_t phase, double t, double p, const std::vector<int32_t>& idx,
                               const std::vector<double>& x, int32_t prop) {
   return one_phase(phase, t, p, idx, x, prop).values[0];
+}
+
+// Both equilibrium-system slots are free (no flash left one reserved).
+inline bool both_slots_free() {
+  return is_true(equilibrium_system(1).FREE) && is_true(equilibrium_system(2).FREE);
 }
 
 }  // namespace kelmar::testing

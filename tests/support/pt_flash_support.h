@@ -1,4 +1,5 @@
-// Test-only helpers around PPPTFLASH on the real package: one call with its results in a
+// Test-only helpers around PPPTFLASH on the real package (its compounds and phases named in
+// package_support.h): one call with its results in a
 // record, the ln phi of a returned phase through PPCALCLNPHI (or PHPROP with another state
 // request), the reduced Gibbs energy of a result and of single phases, an independent stability
 // test of a result, and bubble and dew pressures found by successive substitution on the
@@ -12,25 +13,11 @@
 
 #include "equilibrium/flash.h"
 #include "interface/package.h"
+#include "tests/support/package_support.h"
 
 namespace kelmar::testing {
 
-// The package's phases by interface index.
-inline constexpr int kVapourPhase = 0;
-inline constexpr int kLiquidPhase = 1;
-inline constexpr int kAqueousPhase = 2;
-
-// Interface compound indices.
-enum Compound : int {
-  kMethane = 0, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
-  kBenzene, kToluene, kBiphenyl, kC30Plus
-};
-
-inline bool initialise_package() {
-  char version[8];
-  int32_t count = 0;
-  return PPINIT(version, 8, &count) == 0;
-}
+inline bool initialise_package() { return call_ppinit() == 0; }
 
 struct PtResult {
   int32_t status = -99;
