@@ -16,6 +16,7 @@ using testing::Distribution;
 using testing::fake_models;
 using testing::kBinodalLean;
 using testing::kBinodalRich;
+using testing::margules_split_start;
 using testing::two_margules_liquids;
 
 constexpr double kLeverRich = 0.2670517091;  // fraction of the 1-rich phase of z1 = 0.3, A = 3
@@ -43,10 +44,7 @@ int reported_iterations() {
 }
 
 TEST(FirstOrderMinimisation, MargulesSplitReachesTheBinodal) {
-  two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   FirstOrder m;
   m.run(d, -0.05);
   ASSERT_EQ(m.err.count, 0) << m.err.at(1);
@@ -135,11 +133,8 @@ TEST(FirstOrderMinimisation, ThetaIsOneWithoutSpecificationPhase) {
 }
 
 TEST(FirstOrderMinimisation, FailedStartEvaluationGives20091) {
-  two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d = margules_split_start();
   fake_models().slot(3).fail_code = 10500;
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
   const Distribution before = d;
   FirstOrder m;
   m.dg = -5.0;
@@ -171,10 +166,7 @@ TEST(FirstOrderMinimisation, InvalidKindGives20097) {
 // Every trial evaluation fails: the first failures cut the step; after more than two cuts a second
 // failure in a row ends the search with the evaluation's entries and 20096.
 TEST(FirstOrderMinimisation, RepeatedTrialFailuresGive20096) {
-  two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   fake_models().fail_on_call = 0;
   // The start takes calls 1 and 2; from then on the second liquid fails.
   FirstOrder m;

@@ -17,6 +17,7 @@ using testing::fake_models;
 using testing::FakePhase;
 using testing::kBinodalLean;
 using testing::kBinodalRich;
+using testing::margules_split_start;
 using testing::two_margules_liquids;
 
 constexpr double kLeverRich = 0.2670517091;
@@ -240,10 +241,7 @@ TEST(SecondOrderTerms, SpecifiedPhaseTermsAgreeWithFiniteDifferences) {
 
 TEST(SecondOrderTerms, MargulesPairAgreesWithFiniteDifferences) {
   // Two phases of two components: two variables, Hessian of three entries.
-  two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   Variables v;
   v.select(d, 0, 1e-6);
   ASSERT_EQ(v.nvar, 2);
@@ -266,11 +264,8 @@ TEST(SecondOrderTerms, MargulesPairAgreesWithFiniteDifferences) {
 }
 
 TEST(SecondOrderTerms, FailedEvaluationLeavesBigAndTheEntries) {
-  two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d = margules_split_start();
   fake_models().slot(3).fail_code = 10500;
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
   Variables v;
   v.select(d, 0, 1e-6);
   Terms t;
@@ -289,10 +284,7 @@ TEST(SecondOrderTerms, FailedEvaluationLeavesBigAndTheEntries) {
 }
 
 TEST(SecondOrderTerms, HessianStoreIsLeftAloneWithoutTheHessian) {
-  two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   Variables v;
   v.select(d, 0, 1e-6);
   Terms t;
@@ -379,10 +371,7 @@ TEST(SecondOrderMinimisation, OnePhaseGives20181WithoutEvaluation) {
 }
 
 TEST(SecondOrderMinimisation, MargulesSplitConvergesQuadratically) {
-  two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   CaptureDiagnostics cap;
   SecondOrder m;
   m.run(d, 0.0, 0, 0.0, 3);
@@ -424,10 +413,7 @@ TEST(SecondOrderMinimisation, ConvergedStartTakesOneEvaluation) {
 }
 
 TEST(SecondOrderMinimisation, EightRejectionsGive20184) {
-  two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   fake_models().fail_from_call = 3;  // every trial point fails; the start is evaluated
   CaptureDiagnostics cap;
   SecondOrder m;
@@ -444,11 +430,8 @@ TEST(SecondOrderMinimisation, EightRejectionsGive20184) {
 }
 
 TEST(SecondOrderMinimisation, FailedStartGives20183) {
-  two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d = margules_split_start();
   fake_models().slot(2).fail_code = 10500;
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
   SecondOrder m;
   m.run(d);
   ASSERT_EQ(m.err.count, 2);

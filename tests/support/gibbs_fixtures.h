@@ -1,6 +1,7 @@
 // Test-only set-ups for the Gibbs energy routines: a binary feed with two liquid candidates of
 // one two-suffix Margules model (or constant ln phi), a phase distribution with its per-phase
-// outputs, and the closed-form Margules quantities the tests compare with.
+// outputs, the usual start of the minimisations, and the closed-form Margules quantities the
+// tests compare with.
 #pragma once
 
 #include <array>
@@ -76,5 +77,15 @@ struct Distribution {
     }
   }
 };
+
+// The usual start of the minimisation tests: the A = 3 liquids over the feed (0.3, 0.7), split
+// into label 1 at x1 = 0.1 with fraction 0.75 and label 2 at x1 = 0.9 with fraction 0.25.
+inline Distribution margules_split_start() {
+  two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d;
+  d.add(1, 0.1, 0.75);
+  d.add(2, 0.9, 0.25);
+  return d;
+}
 
 }  // namespace kelmar::testing
