@@ -44,6 +44,7 @@ int reported_iterations() {
 }
 
 TEST(FirstOrderMinimisation, MargulesSplitReachesTheBinodal) {
+  two_margules_liquids(3.0, {0.3, 0.7});
   Distribution d = margules_split_start();
   FirstOrder m;
   m.run(d, -0.05);
@@ -133,6 +134,7 @@ TEST(FirstOrderMinimisation, ThetaIsOneWithoutSpecificationPhase) {
 }
 
 TEST(FirstOrderMinimisation, FailedStartEvaluationGives20091) {
+  two_margules_liquids(3.0, {0.3, 0.7});
   Distribution d = margules_split_start();
   fake_models().slot(3).fail_code = 10500;
   const Distribution before = d;
@@ -166,6 +168,7 @@ TEST(FirstOrderMinimisation, InvalidKindGives20097) {
 // Every trial evaluation fails: the first failures cut the step; after more than two cuts a second
 // failure in a row ends the search with the evaluation's entries and 20096.
 TEST(FirstOrderMinimisation, RepeatedTrialFailuresGive20096) {
+  two_margules_liquids(3.0, {0.3, 0.7});
   Distribution d = margules_split_start();
   fake_models().fail_on_call = 0;
   // The start takes calls 1 and 2; from then on the second liquid fails.

@@ -78,13 +78,20 @@ struct Distribution {
   }
 };
 
-// The usual start of the minimisation tests: the A = 3 liquids over the feed (0.3, 0.7), split
-// into label 1 at x1 = 0.1 with fraction 0.75 and label 2 at x1 = 0.9 with fraction 0.25.
+// Two distributions of the feed (0.3, 0.7) over the A = 3 liquids of two_margules_liquids: the
+// usual start of the minimisations (label 1 at x1 = 0.1 with fraction 0.75, label 2 at x1 = 0.9
+// with fraction 0.25), and the answer, the binodal pair with its lever-rule fractions.
 inline Distribution margules_split_start() {
-  two_margules_liquids(3.0, {0.3, 0.7});
   Distribution d;
   d.add(1, 0.1, 0.75);
   d.add(2, 0.9, 0.25);
+  return d;
+}
+inline Distribution margules_binodal_split() {
+  const double b = (0.3 - kBinodalLean) / (kBinodalRich - kBinodalLean);
+  Distribution d;
+  d.add(1, kBinodalLean, 1.0 - b);
+  d.add(2, kBinodalRich, b);
   return d;
 }
 
