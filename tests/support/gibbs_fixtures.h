@@ -1,5 +1,5 @@
 // Test-only set-ups for the Gibbs energy routines: a binary feed with two liquid candidates of
-// one two-suffix Margules model (or constant ln phi), a phase distribution with its per-phase
+// one two-suffix Margules model (or constant ln phi) or with one such liquid, a phase distribution with its per-phase
 // outputs, the usual start of the minimisations, and the closed-form Margules quantities the
 // tests compare with.
 #pragma once
@@ -40,6 +40,18 @@ inline void two_margules_liquids(double a, std::initializer_list<double> z) {
     ph.state = 2;
   }
   fake_models().slot(4).state = 1;
+}
+
+// Feed (Z1, 1 - Z1) and one candidate: label 1 in slot 1, a liquid (kind 2) of ln-phi model 1
+// answering as a Margules liquid of parameter A whose found state is 2.
+inline void one_margules_liquid(double a, double z1) {
+  set_feed({z1, 1.0 - z1});
+  set_groups({{1, 2, 1}}, false);
+  install_fake_models();
+  FakePhase& ph = fake_models().slot(1);
+  ph.form = FakePhase::Form::kMargules;
+  ph.margules_a = a;
+  ph.state = 2;
 }
 
 // A phase distribution with room for three phases and the outputs of its evaluation.
