@@ -237,6 +237,23 @@ struct PathCall {
   }
 };
 
+// Installs a fake fluid at fixed pressure: its answer at T (FLUID.at) for the point and the
+// single-phase evaluations, and for a distribution the enthalpy residual
+// TOTAL sum_k beta_k h(label_k, T) - SVAL of its molar enthalpies FLUID.h.
+template <class Fluid>
+void install_fake_fluid(const Fluid& c) {
+  FakeSearch& f = fake_search();
+  f.point = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
+  f.single_phase = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
+  f.distribution = [c](double t, int np, const int* lbl, const double* beta, const double*,
+                       const FlashSpec&, double v, bool& ok) {
+    ok = true;
+    double sum = 0.0;
+    for (int k2 = 0; k2 < np; ++k2) sum += beta[k2] * c.h(lbl[k2], t);
+    return problem().TOTAL * sum - v;
+  };
+}
+
 // A fake pure compound at fixed pressure: liquid below TB, vapour above; molar enthalpies
 // h_L = CP (T - TB) and h_V = h_L + DH (J/mol); with the fraction of the vapour (liquid)
 // specified, ln Theta = -K (T - TB) (+K (T - TB)) whatever the fraction.
@@ -265,23 +282,7 @@ struct FakePureCompound {
     return single(total * h(lbl, t) - sval, lbl, lbl == kVapour ? 1 : 2);
   }
 
-  double residual(double t, int np, const int* lbl, const double* beta, double sval) const {
-    double sum = 0.0;
-    for (int k2 = 0; k2 < np; ++k2) sum += beta[k2] * h(lbl[k2], t);
-    return problem().TOTAL * sum - sval;
-  }
-
-  void install() const {
-    FakeSearch& f = fake_search();
-    const FakePureCompound c = *this;
-    f.point = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.single_phase = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.distribution = [c](double t, int np, const int* lbl, const double* beta, const double*,
-                         const FlashSpec&, double v, bool& ok) {
-      ok = true;
-      return c.residual(t, np, lbl, beta, v);
-    };
-  }
+  void install() const { install_fake_fluid(*this); }
 };
 
 // A fake binary mixture boiling between TBUB and TDEW: liquid below, vapour above, between them
@@ -336,19 +337,7 @@ struct FakeNarrowMixture {
     return r;
   }
 
-  void install() const {
-    FakeSearch& f = fake_search();
-    const FakeNarrowMixture c = *this;
-    f.point = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.single_phase = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.distribution = [c](double t, int np, const int* lbl, const double* beta, const double*,
-                         const FlashSpec&, double v, bool& ok) {
-      ok = true;
-      double sum = 0.0;
-      for (int k2 = 0; k2 < np; ++k2) sum += beta[k2] * c.h(lbl[k2], t);
-      return problem().TOTAL * sum - v;
-    };
-  }
+  void install() const { install_fake_fluid(*this); }
 };
 
 }  // namespace kelmar::testing
