@@ -19,6 +19,7 @@ namespace kelmar {
 namespace {
 
 using testing::call_ppinit;
+using testing::stored_item;
 using testing::text;
 
 constexpr double kR = 8.31441;
@@ -60,13 +61,6 @@ std::string stored_text(int slot, int item) {
   ErrorBuffer<10> err;
   CMPSR7(1, &slot, item, &buf, err);
   return std::string(buf.trimmed());
-}
-
-double stored_item(int slot, int item) {
-  double v = 0;
-  ErrorBuffer<10> err;
-  CMPCON(1, &slot, item, &v, err);
-  return v;
 }
 
 // PPXINIT, methane and water, PPXSETUP.
