@@ -49,11 +49,7 @@ int state_request(Logical streq) {
 
 // A callee's list SUB ended with a fatal entry.
 bool last_is_fatal(const ErrorList& sub) {
-  if (sub.count == 0) return false;
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(sub, n, last, fatal);
-  return fatal;
+  return sub.count != 0 && last_code(sub) > kLastWarningCode;
 }
 
 }  // namespace
