@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "compounds/code_text.h"
 #include "compounds/compound_record.h"
 
 namespace kelmar {
@@ -10,6 +11,7 @@ namespace kelmar {
 namespace {
 
 using namespace std::string_view_literals;
+using namespace code_text;
 
 constexpr int kNoElements = -13181;
 constexpr int kFreeSlot = -13351;
@@ -57,16 +59,10 @@ consteval std::array<ElementSymbol, kElementSymbolCount - 1> sort_symbols() {
 }
 constexpr std::array<ElementSymbol, kElementSymbolCount - 1> kSymbolsSorted = sort_symbols();
 
-constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool is_small(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool starts_element(char c) { return is_capital(c) || c == '+' || c == '-'; }
 
 // Character i (1-based) of a 20-character formula; a blank beyond the text or past position 20.
-char formula_char(std::string_view f, int i) {
-  if (i < 1 || i > kFormulaLength || static_cast<std::size_t>(i) > f.size()) return ' ';
-  return f[static_cast<std::size_t>(i - 1)];
-}
+char formula_char(std::string_view f, int i) { return char_at<kFormulaLength>(f, i); }
 
 // Priority of an element in a written formula: C, H, D, O, N, S, F, Cl, Br, I first (0..9),
 // then the other positive numbers (10), then the rest (11).
@@ -120,7 +116,7 @@ void FMLPRS(std::string_view formula, int& nelem, int* elem, int* count) {
   int i = 1;
   for (;;) {
     // Start of an element group.
-    while (i <= kFormulaLength && formula_char(formula, i) == ' ') ++i;
+    i = skip_blanks<kFormulaLength>(formula, i);
     if (i > kFormulaLength) return;
     // The element symbol; the count loop below comes back here when a symbol follows a symbol.
     for (;;) {
@@ -166,7 +162,7 @@ void FMLPRS(std::string_view formula, int& nelem, int* elem, int* count) {
         ++nelem;
       }
       // The count.
-      while (i <= kFormulaLength && formula_char(formula, i) == ' ') ++i;
+      i = skip_blanks<kFormulaLength>(formula, i);
       if (i > kFormulaLength) {
         count[place - 1] += 1;
         return;
@@ -219,13 +215,7 @@ void FMLFMT(int nelem, const int* elem, const int* count, FixedText<kFormulaLeng
          --j)
       std::swap(order[static_cast<std::size_t>(j)], order[static_cast<std::size_t>(j - 1)]);
 
-  FixedText<kFormulaLength> buffer;
-  int used = 0;
-  auto put = [&](char c) {
-    if (used >= kFormulaLength) return false;
-    buffer.c[static_cast<std::size_t>(used++)] = c;
-    return true;
-  };
+  CodeWriter<kFormulaLength> out;
   for (int k = 0; k < nelem; ++k) {
     const int place = order[static_cast<std::size_t>(k)];
     int len = 0;
@@ -233,18 +223,16 @@ void FMLFMT(int nelem, const int* elem, const int* count, FixedText<kFormulaLeng
     ELMSYM(elem[place], len, sym);
     if (len == 0) return;
     for (int c = 0; c < len; ++c)
-      if (!put(sym.c[static_cast<std::size_t>(c)])) return;
+      if (!out.put(sym.c[static_cast<std::size_t>(c)])) return;
     const int n = count[place];
     if (n > 99) return;
     if (n == -1) {
-      if (!put('*')) return;
-    } else if (n >= 10) {
-      if (!put(static_cast<char>('0' + n / 10)) || !put(static_cast<char>('0' + n % 10))) return;
+      if (!out.put('*')) return;
     } else if (n >= 2) {
-      if (!put(static_cast<char>('0' + n))) return;
+      if (!out.put_count(n)) return;
     }
   }
-  formula = buffer;
+  formula = out.text();
 }
 
 void FMLCMP(int n, const int* list, int* nelem, int* elem, int* count, ErrorList& err) {

@@ -25,6 +25,24 @@ bool outside_table(const CompoundList& cl, int j, int nc) {
   return s < 1 || s > nc;
 }
 
+// The loop every reader shares: READ(slot, result position) for each entry of the list (N, LIST)
+// that names a slot of the table, in list order. Returns the number of entries that name a slot
+// outside 1..NC; they are skipped.
+template <class Read>
+int read_listed(int n, const int* list, Read&& read) {
+  const int nc = compound_count();
+  const CompoundList cl(n, list, nc);
+  int outside = 0;
+  for (int j = 1; j <= cl.size(); ++j) {
+    if (outside_table(cl, j, nc)) {
+      ++outside;
+      continue;
+    }
+    read(compound_slot(cl.slot(j)), cl.position(j));
+  }
+  return outside;
+}
+
 // The text a string item -5..-1 reads: -1 and -5 the CAS number.
 std::string_view text_of_item(const CompoundSlot& c, int item) {
   switch (item) {
@@ -44,21 +62,13 @@ void read_texts(int n, const int* list, int item, ErrorList& err, Store&& store)
     err.append(kTextItemOutOfRange);
     return;
   }
-  const int nc = compound_count();
-  const CompoundList cl(n, list, nc);
   bool blank = false;
-  bool outside = false;
-  for (int j = 1; j <= cl.size(); ++j) {
-    if (outside_table(cl, j, nc)) {
-      outside = true;
-      continue;
-    }
-    const CompoundSlot& c = compound_slot(cl.slot(j));
+  const int outside = read_listed(n, list, [&](const CompoundSlot& c, int p) {
     const std::string_view text = c.defined() ? text_of_item(c, item) : std::string_view();
-    if (store(cl.position(j), text)) blank = true;
-  }
+    if (store(p, text)) blank = true;
+  });
   if (blank) err.append(kBlankText);
-  if (outside) err.append(kTextSlotOutsideList);
+  if (outside > 0) err.append(kTextSlotOutsideList);
 }
 
 }  // namespace
@@ -69,22 +79,14 @@ void CMPCON(int n, const int* list, int item, double* values, ErrorList& err) {
     err.append(kItemOutOfRange);
     return;
   }
-  const int nc = compound_count();
-  const CompoundList cl(n, list, nc);
   bool missing = false;
-  bool outside = false;
-  for (int j = 1; j <= cl.size(); ++j) {
-    if (outside_table(cl, j, nc)) {
-      outside = true;
-      continue;
-    }
-    const CompoundSlot& c = compound_slot(cl.slot(j));
+  const int outside = read_listed(n, list, [&](const CompoundSlot& c, int p) {
     const double v = c.defined() ? c.record.item(item) : kMissing;
-    values[cl.position(j) - 1] = v;
+    values[p - 1] = v;
     if (is_missing(v)) missing = true;
-  }
+  });
   if (missing) err.append(kMissingResult);
-  if (outside) err.append(kSlotOutsideList);
+  if (outside > 0) err.append(kSlotOutsideList);
 }
 
 void CMPSTR(int n, const int* list, int item, char* text, int len, ErrorList& err) {
@@ -106,15 +108,9 @@ void CMPSR7(int n, const int* list, int item, FixedText<72>* text, ErrorList& er
 
 void CMPSTS(int n, const int* list, int* status, ErrorList& err) {
   err.reset();
-  const int nc = compound_count();
-  const CompoundList cl(n, list, nc);
-  for (int j = 1; j <= cl.size(); ++j) {
-    if (outside_table(cl, j, nc)) {
-      err.append(kStatusSlotOutside);
-      continue;
-    }
-    status[cl.position(j) - 1] = compound_slot(cl.slot(j)).status;
-  }
+  const int outside =
+      read_listed(n, list, [&](const CompoundSlot& c, int p) { status[p - 1] = c.status; });
+  for (int k = 0; k < outside; ++k) err.append(kStatusSlotOutside);  // one per such entry
 }
 
 void CMPORG(int n, const int* list, int item, int* origins, ErrorList& err) {
@@ -123,40 +119,28 @@ void CMPORG(int n, const int* list, int item, int* origins, ErrorList& err) {
     err.append(kOriginItemOutOfRange);
     return;
   }
-  const int nc = compound_count();
-  const CompoundList cl(n, list, nc);
-  for (int j = 1; j <= cl.size(); ++j) {
-    if (outside_table(cl, j, nc)) {
-      err.append(kOriginSlotOutside);
-      continue;
-    }
-    const CompoundSlot& c = compound_slot(cl.slot(j));
+  const int outside = read_listed(n, list, [&](const CompoundSlot& c, int p) {
     int origin = 0;
     if (c.defined())
       origin = item > 0 ? c.item_origin[static_cast<std::size_t>(item - 1)]
                         : c.text_origin[static_cast<std::size_t>(-item - 1)];
-    origins[cl.position(j) - 1] = origin;
-  }
+    origins[p - 1] = origin;
+  });
+  for (int k = 0; k < outside; ++k) err.append(kOriginSlotOutside);  // one per such entry
 }
 
 void CMPSRC(int n, const int* list, int* source, ErrorList& err) {
   err.reset();
-  const int nc = compound_count();
-  const CompoundList cl(n, list, nc);
-  for (int j = 1; j <= cl.size(); ++j) {
-    if (outside_table(cl, j, nc)) {
-      err.append(kStatusSlotOutside);
-      continue;
-    }
-    const CompoundSlot& c = compound_slot(cl.slot(j));
-    int* out = source + 2 * static_cast<std::ptrdiff_t>(cl.position(j) - 1);
+  const int outside = read_listed(n, list, [&](const CompoundSlot& c, int p) {
+    int* out = source + 2 * static_cast<std::ptrdiff_t>(p - 1);
     if (c.defined()) {
       out[0] = c.source[0];
       out[1] = c.source[1];
     } else {
       out[0] = 0;
     }
-  }
+  });
+  for (int k = 0; k < outside; ++k) err.append(kStatusSlotOutside);  // one per such entry
 }
 
 void NCOMPS(int& nc) { nc = compound_count(); }

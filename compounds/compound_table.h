@@ -16,6 +16,7 @@
 #include "compounds/data_sources.h"
 #include "compounds/kij_defaults.h"
 #include "compounds/kij_registry.h"
+#include "compounds/numeric_guards.h"
 #include "compounds/further_correlations.h"
 #include "compounds/structural_groups.h"
 #include "compounds/transport_properties.h"

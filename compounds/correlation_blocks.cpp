@@ -78,6 +78,16 @@ bool block_range(const CompoundRecord& r, int item, int form, int n, double& tmi
 // The record item that holds the form word of block ITEM, kept inside the record.
 int form_word_item(int item) { return std::max(1, std::min(kRecordItems, item)); }
 
+// The form and coefficient count of block ITEM for the listed slot S, as CORNCF gives them for
+// the slot's form word (form 0 for a slot outside the table); false when ITEM starts no block.
+bool listed_block_form(int item, int s, int& form, int& count) {
+  form = is_slot_number(s) ? block_form(compound_record(s), form_word_item(item)) : 0;
+  count = 0;
+  int ierr = 0;
+  CORNCF(item, form, count, ierr);
+  return ierr == 0;
+}
+
 }  // namespace
 
 void CORNCF(int item, int& form, int& ncoef, int& ierr) {
@@ -114,17 +124,14 @@ void CORRNG(int n, const int* list, int item, double* tmin, double* tmax, ErrorL
   for (int j = 1; j <= cl.size(); ++j) {
     const int s = cl.slot(j);
     const int p = cl.position(j);
-    const bool listed_slot = is_slot_number(s);
-    int form = listed_slot ? block_form(compound_record(s), form_word_item(item)) : 0;
+    int form = 0;
     int count = 0;
-    int ierr = 0;
-    CORNCF(item, form, count, ierr);
-    if (ierr != 0) {
+    if (!listed_block_form(item, s, form, count)) {
       err.append(kRangeBadItem);
       return;
     }
     // A listed slot outside the table has no data for any block.
-    if (!listed_slot) {
+    if (!is_slot_number(s)) {
       err.append(kRangeNoData);
       continue;
     }
@@ -151,12 +158,9 @@ void CORGET(int n, const int* list, int item, int ldc, int* form, int* ncoef, do
   for (int j = 1; j <= cl.size(); ++j) {
     const int s = cl.slot(j);
     const int p = cl.position(j);
-    const bool listed_slot = is_slot_number(s);
-    int f = listed_slot ? block_form(compound_record(s), form_word_item(item)) : 0;
+    int f = 0;
     int count = 0;
-    int ierr = 0;
-    CORNCF(item, f, count, ierr);
-    if (ierr != 0) {
+    if (!listed_block_form(item, s, f, count)) {
       err.append(kGetBadItem);
       return;
     }

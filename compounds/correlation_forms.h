@@ -1,30 +1,22 @@
-// Pieces shared by the evaluators of the pure-compound correlations: the power series in T of
-// form 5, guarded divisors, logarithms and exponentials, and the output arrays of the standard
-// argument list (value, and its temperature derivative when asked for).
+// Pieces shared by the evaluators of the pure-compound correlations: the critical-temperature
+// test of the reduced forms, the power series in T of form 5, the numerical guards (guarded
+// divisors, logarithms and exponentials), and the output arrays of the standard argument list
+// (value, and its temperature derivative when asked for).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
 #include "compounds/correlation_blocks.h"
+#include "compounds/numeric_guards.h"
 #include "interface/machine_constants.h"
 
 namespace kelmar {
 
-// x with its magnitude floored at `floor` and its sign kept (0 counts as positive).
-inline double signed_floor(double x, double floor) {
-  if (std::fabs(x) >= floor) return x;
-  return std::signbit(x) ? -floor : floor;
+// True when the critical temperature of the compound is usable (not below SMALL).
+inline bool has_critical_temperature(const CorrelationCompound& c) {
+  return c.item(kItemCriticalTemperature) >= machine().SMALL;
 }
-
-// exp(x) with x clamped to +-EXPMAX.
-inline double clamped_exp(double x) {
-  const double m = machine().EXPMAX;
-  return std::exp(std::clamp(x, -m, m));
-}
-
-// ln max(SMALL, x).
-inline double floored_log(double x) { return std::log(std::max(machine().SMALL, x)); }
 
 // A + B T + C T^2 + D T^3 + E T^4 with A..E the items first..first+4 of the compound, and its
 // derivative.

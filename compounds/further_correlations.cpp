@@ -41,10 +41,6 @@ constexpr double kLiquidHeatCapacityCap = 0.95;
 // The solid heat capacity up to the normal boiling point.
 constexpr int kSolidUpToBoilingPoint = 2;
 
-bool has_critical_temperature(const CorrelationCompound& c) {
-  return c.item(kItemCriticalTemperature) >= machine().SMALL;
-}
-
 // Surface-tension continuation of f (value f, slope fp at the limit Ts). Below the range: a
 // parabola with the limit's value and slope that reaches f/2 at T = 0 when the correlation rises
 // steeply (f' >= f/(2 Ts)), else a straight line. Above the range the hyperbola f q,
@@ -190,14 +186,17 @@ FormResult liquid_heat_capacity(CorrelationCompound& c, double t) {
   return CorrelationCompound::stored(liquid_heat_capacity_continuation(f.value, f.slope, t, r));
 }
 
-FormResult solid_density(CorrelationCompound& c, double t) {
-  const int k = kSolidDensityBlock;
-  if (c.form() != 5) return c.fail_no_data();
-  // Polynomial, held at the nearer limit outside the range.
+// Form 5 of block K, the polynomial, held at the nearer limit outside its range.
+FormResult held_polynomial(CorrelationCompound& c, int k, double t) {
   const RangePoint r = c.place(t, c.item(k + 6), c.item(k + 7));
   const ValueSlope p = temperature_polynomial(c, k + 1, r.ts);
   const ValueSlope v = r.outside() ? hold_continuation(p.value) : p;
   return CorrelationCompound::stored(v.value, v.slope);
+}
+
+FormResult solid_density(CorrelationCompound& c, double t) {
+  if (c.form() != 5) return c.fail_no_data();
+  return held_polynomial(c, kSolidDensityBlock, t);
 }
 
 FormResult virial_coefficient(CorrelationCompound& c, double t) {
@@ -227,12 +226,8 @@ FormResult virial_coefficient(CorrelationCompound& c, double t) {
           r.where == RangeCase::below ? linear_continuation(b2, db2, t, tmin) : ValueSlope{b2, db2};
       return CorrelationCompound::stored(v.value, v.slope);
     }
-    case 5: {
-      const RangePoint r = c.place(t, c.item(k + 6), c.item(k + 7));
-      const ValueSlope p = temperature_polynomial(c, k + 1, r.ts);
-      const ValueSlope v = r.outside() ? hold_continuation(p.value) : p;
-      return CorrelationCompound::stored(v.value, v.slope);
-    }
+    case 5:
+      return held_polynomial(c, k, t);
     default:
       return c.fail_no_data();
   }

@@ -10,6 +10,7 @@
 // keeps its value at 0 K between half and twice the value at the bound, and by a rational
 // function with that limit otherwise; form 5 goes on along a Watson-type power (1 - T/Tc)^0.3775.
 #include "compounds/compound_table.h"
+#include "compounds/correlation_forms.h"
 
 namespace kelmar {
 
@@ -134,13 +135,9 @@ FormResult form5_compound(CorrelationCompound& c, double t) {
   const double x = where.where == RangeCase::below ? tmin
                    : where.where == RangeCase::above ? thi
                                                      : t;
-  const double a = c.item(101);
-  const double b = c.item(102);
-  const double cc = c.item(103);
-  const double d = c.item(104);
-  const double e = c.item(105);
-  const double p = a + x * (b + x * (cc + x * (d + x * e)));
-  const double p1 = b + x * (2.0 * cc + x * (3.0 * d + x * 4.0 * e));
+  const ValueSlope poly = temperature_polynomial(c, 101, x);
+  const double p = poly.value;
+  const double p1 = poly.slope;
   if (where.where == RangeCase::inside) return CorrelationCompound::stored(p, p1);
   if (where.where == RangeCase::above) {
     const double pd = std::max(small, p);

@@ -1,11 +1,12 @@
 // Helpers shared by the petroleum-fraction routines: unit factors, the single-carbon-number mode
-// of a compound kind and the numerical guards. Included only by the petroleum_*.cpp files (and
-// their tests).
+// of a compound kind and the numerical guards (those of the correlations, and the few of their
+// own). Included only by the petroleum_*.cpp files (and their tests).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
+#include "compounds/numeric_guards.h"
 #include "compounds/petroleum.h"
 #include "interface/machine_constants.h"
 
@@ -31,17 +32,6 @@ constexpr int scn_mode(int kind) {
 }
 
 inline bool given(double x) { return !is_missing(x); }
-
-// exp with its argument held within +-EXPMAX.
-inline double clamped_exp(double x) {
-  const double lim = machine().EXPMAX;
-  if (x > lim) x = lim;
-  if (x < -lim) x = -lim;
-  return std::exp(x);
-}
-
-// ln of max(SMALL, x).
-inline double floored_log(double x) { return std::log(std::max(machine().SMALL, x)); }
 
 // log10 of max(SMALL, x).
 inline double floored_log10(double x) { return std::log10(std::max(machine().SMALL, x)); }

@@ -15,7 +15,6 @@ namespace kelmar {
 
 namespace {
 
-using petroleum::clamped_exp;
 using petroleum::truncated_carbon_number;
 
 // Molecular weights (g/mol) of the generic fractions with 1 to 50 carbons; 1 to 5 are methane

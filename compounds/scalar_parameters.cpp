@@ -67,6 +67,19 @@ ScalarParameterSlot* writable_slot(int& slot, bool& was_free, ErrorList& err) {
   return &p;
 }
 
+// The item loop of the writers: VISIT(j) for each entry ITEMS(j) that names item 1, the slot's
+// only item; any other reports -14031 and is skipped.
+template <class Visit>
+void for_each_item(int nitem, const int* items, ErrorList& err, Visit&& visit) {
+  for (int j = 0; j < std::max(nitem, 0); ++j) {
+    if (items[j] != 1) {
+      err.append(-14031);
+      continue;
+    }
+    visit(j);
+  }
+}
+
 }  // namespace
 
 void SPTINI() {
@@ -90,44 +103,30 @@ void SPTSET(int& slot, bool lover, int nitem, const int* items, const double* va
   bool was_free = false;
   ScalarParameterSlot* p = writable_slot(slot, was_free, err);
   if (p == nullptr) return;
-  for (int j = 0; j < std::max(nitem, 0); ++j) {
-    if (items[j] != 1) {
-      err.append(-14031);
-      continue;
-    }
+  for_each_item(nitem, items, err, [&](int j) {
     const bool store = (lover || was_free) ? !is_missing(values[j]) : is_missing(p->value);
     if (store) {
       p->value = values[j];
       p->origin = 4;
     }
-  }
+  });
 }
 
 void SPTCLR(int& slot, int nitem, const int* items, ErrorList& err) {
   bool was_free = false;
   ScalarParameterSlot* p = writable_slot(slot, was_free, err);
   if (p == nullptr || was_free) return;
-  for (int j = 0; j < std::max(nitem, 0); ++j) {
-    if (items[j] != 1) {
-      err.append(-14031);
-      continue;
-    }
+  for_each_item(nitem, items, err, [&](int) {
     p->value = -machine().BIG;
     p->origin = 0;
-  }
+  });
 }
 
 void SPTFLG(int& slot, int nitem, const int* items, const int* origins, ErrorList& err) {
   bool was_free = false;
   ScalarParameterSlot* p = writable_slot(slot, was_free, err);
   if (p == nullptr) return;
-  for (int j = 0; j < std::max(nitem, 0); ++j) {
-    if (items[j] != 1) {
-      err.append(-14031);
-      continue;
-    }
-    p->origin = origins[j];
-  }
+  for_each_item(nitem, items, err, [&](int j) { p->origin = origins[j]; });
 }
 
 void SPTREL(int slot, ErrorList& err) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "compounds/code_text.h"
 #include "compounds/compound_access.h"
 #include "compounds/compound_record.h"
 
@@ -11,6 +12,7 @@ namespace kelmar {
 namespace {
 
 using namespace std::string_view_literals;
+using namespace code_text;
 
 constexpr int kNoGroups = -13201;
 constexpr int kStoreFailed = 13212;
@@ -61,15 +63,8 @@ consteval std::array<GroupNameEntry, kGroupNames> sort_names() {
 }
 constexpr std::array<GroupNameEntry, kGroupNames> kNameTable = sort_names();
 
-constexpr bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool is_small(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Character i (1-based) of a 20-character code; a blank beyond the text or past position 20.
-char code_char(std::string_view s, int i) {
-  if (i < 1 || i > kGroupCodeLength || static_cast<std::size_t>(i) > s.size()) return ' ';
-  return s[static_cast<std::size_t>(i - 1)];
-}
+char code_char(std::string_view s, int i) { return char_at<kGroupCodeLength>(s, i); }
 
 // The code-string writer shared by GRPBLD and GRPBLN: id(g) gives the id of group g (0 when
 // unknown, which only GRPBLN reports as a failure through REFUSE_ZERO), MAX_COUNT the largest
@@ -78,36 +73,22 @@ template <class Id>
 void build_code(int g, const int* counts, int max_count, bool refuse_zero,
                 FixedText<kGroupCodeLength>& code, Id&& id_of) {
   code.blank();
-  FixedText<kGroupCodeLength> buffer;
-  int used = 0;
-  auto put = [&](char c) {
-    if (used >= kGroupCodeLength) return false;
-    buffer.c[static_cast<std::size_t>(used++)] = c;
-    return true;
-  };
+  CodeWriter<kGroupCodeLength> out;
   for (int k = 1; k <= g; ++k) {
     const int id = id_of(k);
     if (refuse_zero && id == 0) return;
     if (id <= 26) {
       // C++20 conversions to char are modular, so ids below 1 give the bytes below "A".
-      if (!put(static_cast<char>('A' + id - 1))) return;
+      if (!out.put(static_cast<char>('A' + id - 1))) return;
     } else {
-      if (!put(static_cast<char>('A' + (id - 1) / 26))) return;
-      if (!put(static_cast<char>('a' + (id - 1) % 26))) return;
+      if (!out.put(static_cast<char>('A' + (id - 1) / 26))) return;
+      if (!out.put(static_cast<char>('a' + (id - 1) % 26))) return;
     }
     const int n = counts[k - 1];
     if (n > max_count) return;
-    if (n >= 100) {
-      if (!put(static_cast<char>('0' + n / 100)) || !put(static_cast<char>('0' + n / 10 % 10)) ||
-          !put(static_cast<char>('0' + n % 10)))
-        return;
-    } else if (n >= 10) {
-      if (!put(static_cast<char>('0' + n / 10)) || !put(static_cast<char>('0' + n % 10))) return;
-    } else if (n >= 2) {
-      if (!put(static_cast<char>('0' + n))) return;
-    }
+    if (n >= 2 && !out.put_count(n)) return;
   }
-  code = buffer;
+  code = out.text();
 }
 
 // Id of a 9-character upper-case name, by binary search of the sorted table; 0 when absent.
@@ -142,7 +123,7 @@ void GRPPRS(std::string_view code, int& g, int* ids, double* counts) {
   g = 0;
   int i = 1;
   for (;;) {
-    while (i <= kGroupCodeLength && code_char(code, i) == ' ') ++i;
+    i = skip_blanks<kGroupCodeLength>(code, i);
     if (i > kGroupCodeLength) return;
     for (;;) {
       const char c = code_char(code, i);
@@ -173,7 +154,7 @@ void GRPPRS(std::string_view code, int& g, int* ids, double* counts) {
         counts[g - 1] = 0.0;
         place = g;
       }
-      while (i <= kGroupCodeLength && code_char(code, i) == ' ') ++i;
+      i = skip_blanks<kGroupCodeLength>(code, i);
       if (i > kGroupCodeLength) {
         counts[place - 1] += 1.0;
         return;

@@ -55,11 +55,6 @@ constexpr double kNeufeldPolar = 0.2;
 // for M in g/mol.
 constexpr double kConductivityFromViscosity = 31179.037500000002;
 
-// True when the critical temperature of the compound is usable (not below SMALL).
-bool has_critical_temperature(const CorrelationCompound& c) {
-  return c.item(kItemCriticalTemperature) >= machine().SMALL;
-}
-
 // Kinetic continuation of a vapour correlation outside its range.
 ValueSlope kinetic_continuation(const ValueSlope& f, double t, const RangePoint& r) {
   switch (r.where) {

@@ -14,6 +14,7 @@
 // T itself or continued from the bound b as a straight line of ln P in 1/T with the slope the
 // correlation has there. Every exponential argument is clamped to +-EXPMAX.
 #include "compounds/compound_table.h"
+#include "compounds/correlation_forms.h"
 
 namespace kelmar {
 
@@ -132,17 +133,6 @@ LogPressure form2_expression(const CorrelationCompound& c, double x) {
   return r;
 }
 
-// Form 5's polynomial and its slope at x.
-ValueSlope form5_polynomial(const CorrelationCompound& c, double x) {
-  const double a = c.item(91);
-  const double b = c.item(92);
-  const double cc = c.item(93);
-  const double d = c.item(94);
-  const double e = c.item(95);
-  return {a + x * (b + x * (cc + x * (d + x * e))),
-          b + x * (2.0 * cc + x * (3.0 * d + x * 4.0 * e))};
-}
-
 FormResult form2_compound(CorrelationCompound& c, double t) {
   const MachineConstants& mc = machine();
   const RangePoint where = c.place(t, c.item(98), c.item(99));
@@ -155,11 +145,11 @@ FormResult form5_compound(CorrelationCompound& c, double t) {
   const MachineConstants& mc = machine();
   const RangePoint where = c.place(t, c.item(96), c.item(97));
   if (!where.outside()) {
-    const ValueSlope p = form5_polynomial(c, floored_temperature(t));
+    const ValueSlope p = temperature_polynomial(c, 91, floored_temperature(t));
     return CorrelationCompound::stored(p.value, t > mc.SMALL ? p.slope : 0.0);
   }
   const double b = std::max(mc.SQRSML, where.where == RangeCase::below ? c.item(96) : c.item(97));
-  const ValueSlope p = form5_polynomial(c, b);
+  const ValueSlope p = temperature_polynomial(c, 91, b);
   const double pb = std::max(mc.SMALL, p.value);
   const LogPressure at_bound{std::log(pb), p.slope / pb};
   return pressure_result(continue_in_inverse_temperature(at_bound, b, t, mc.SQRSML));

@@ -1,6 +1,6 @@
 // Small vocabulary shared by every routine of the equilibrium engine: the four index spaces,
-// 1-based arrays indexed by them, 32-bit logical words, the engine's table sizes and the
-// diagnostic sink.
+// 1-based arrays indexed by them, 32-bit logical words, the engine's table sizes, the columns of
+// a composition array and the diagnostic sink.
 //
 // The engine addresses four different things by small integers, and mixing them up is the
 // easiest mistake to make in it:
@@ -85,6 +85,10 @@ struct FlashSpec {
 
 // Column k (1-based) of a composition array with 12 rows.
 constexpr int col12(int k) { return (k - 1) * kMaxComponents; }
+
+// Element (i, k), both 1-based, of a composition array with 12 rows.
+inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
+inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
 
 // Diagnostics. Every engine line goes through one sink together with the engine's diagnostic
 // unit; the default sink writes it, followed by a newline, to standard output. A line is written

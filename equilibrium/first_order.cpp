@@ -52,17 +52,7 @@ constexpr int kBadKind = 20097;
 constexpr int kIndirectPresent = 20099;
 constexpr int kLooseConvergence = -20091;
 
-inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
-inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
-
 using Column12 = std::array<double, kMaxComponents * kMaxCoexisting>;
-
-int last_code(const ErrorList& sub) {
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(sub, n, last, fatal);
-  return last;
-}
 
 }  // namespace
 

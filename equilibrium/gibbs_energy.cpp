@@ -30,9 +30,6 @@ constexpr double kPresentFraction = 1e-20;  // an indirect kind-3 phase above it
 // rewritten at every call.
 constinit RequestMask tpgf_volume_mask{};
 
-inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
-inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
-
 // BETA(k) sum_i X(i,k) (ln X(i,k) + LPHI(i,k)) over X(i,k) > SMALL.
 double contribution(const double* x, const double* beta, const double* lphi, int k) {
   const double small = machine().SMALL;
@@ -52,19 +49,7 @@ int state_request(Logical streq) {
 
 // A callee's list SUB ended with a fatal entry.
 bool last_is_fatal(const ErrorList& sub) {
-  if (sub.count == 0) return false;
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(sub, n, last, fatal);
-  return fatal;
-}
-
-// The last stored code of a callee's list (0 when none is stored).
-int last_code(const ErrorList& sub) {
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(sub, n, last, fatal);
-  return last;
+  return sub.count != 0 && last_code(sub) > kLastWarningCode;
 }
 
 }  // namespace

@@ -40,11 +40,6 @@ constexpr int kIterationLimit = 20216;
 constexpr int kIterationLimitNearly = -20211;
 constexpr int kEvaluationFailed = 20221;
 
-double clamped_exp(double a) {
-  const double e = machine().EXPMAX;
-  return std::exp(std::clamp(a, -e, e));
-}
-
 int component_count() { return std::clamp(problem().NC, 0, kMaxComponents); }
 
 bool is_solid_like_slot(int slot) {
@@ -130,11 +125,8 @@ void AXST2F(double t, double p, int trial_slot, const double* x, const double* l
                    dlpdn.data(), 0, none, h, dhdt, dhdp, dhdn.data(), s, dsdt, dsdp, dsdn.data(),
                    sub);
   if (print_level >= 4) {
-    int n = 0, last = 0;
-    bool fatal = false;
-    ERRLST(sub, n, last, fatal);
     diagnostic_line(print_level, 4, " AXST2F.  TP properties: Z =%14.6E  AMBIG =%3d  NFAIL = %d", z,
-                    aux, last);
+                    aux, last_code(sub));
     diag_table(print_level, 4, "       lnK               Y            LnphiY", nc, lnk, y,
                lnphi_trial);
     diag_packed(print_level, 5, " Mole number derivatives of lnphi:", nc * (nc + 1) / 2,

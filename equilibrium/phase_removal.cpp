@@ -24,9 +24,6 @@ constexpr double kHeavyWeight = 2500.0;   // molar mass above which a component 
 constexpr double kRatioTolerance = 1e-9;  // (|RTRIV - 1| 10 + 0.001) DX0 < NC * this
 constexpr double kDistanceTolerance = 1e-11;  // DX0 < NC * this at nearly equal Z
 
-inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
-inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
-
 }  // namespace
 
 void AXPHRM(double t, double pr, int& kspec, double* lphi, double bmin, int& np, int* pos,

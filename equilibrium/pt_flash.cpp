@@ -50,9 +50,6 @@ constexpr int kFirstOrderStartFailed = 20091;  // AXPHS1 could not evaluate its 
 
 using Columns12 = std::array<double, kMaxComponents * kMaxCoexisting>;
 
-inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
-inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
-
 // The phases the flash works on: fractions, compositions and the last evaluation of each.
 struct Distribution {
   int np = 0;

@@ -50,9 +50,6 @@ constexpr int kSinglePhaseFailed = 20244;
 // untouched, so the factor survives the trial points.
 constinit std::array<double, kMaxSecondOrderPacked> second_order_hessian{};
 
-inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
-inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
-
 // A denominator of magnitude below SMALL becomes SMALL with its sign.
 double guarded(double d) {
   const double small = machine().SMALL;
@@ -64,13 +61,6 @@ double dot(const double* a, const double* b, int n) {
   double s = 0.0;
   for (int v = 0; v < n; ++v) s += a[v] * b[v];
   return s;
-}
-
-int last_code(const ErrorList& err) {
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(err, n, last, fatal);
-  return last;
 }
 
 }  // namespace

@@ -23,9 +23,6 @@ constexpr int kNoPreference = 2001;
 constexpr int kOwnKind = 0;
 constexpr int kPackedPhase = kMaxComponents * (kMaxComponents + 1) / 2;
 
-inline double& at12(double* a, int i, int k) { return a[col12(k) + i - 1]; }
-inline double at12(const double* a, int i, int k) { return a[col12(k) + i - 1]; }
-
 // Offset (0-based) of the pair {p, q} in the upper-triangle-by-columns packing of d ln phi/dn.
 inline int upper_packed(int p, int q) {
   if (p > q) std::swap(p, q);

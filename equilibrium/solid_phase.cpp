@@ -22,11 +22,6 @@ constexpr double kAmountTolerance = 1e-5;  // convergence: no amount changes by 
 constexpr int kSingular = 20501;
 constexpr int kNoConvergence = 20502;
 
-double clamped_exp(double a) {
-  const double e = machine().EXPMAX;
-  return std::exp(std::clamp(a, -e, e));
-}
-
 int component_count() { return std::clamp(problem().NC, 0, kMaxComponents); }
 
 // The state-5 solution: the amounts y of the phase per mole of feed from the K-values

@@ -211,11 +211,6 @@ struct TrialState {
 
 bool active(int indic) { return indic == kActive || indic == kActiveWarned; }
 
-double clamped_exp(double a) {
-  const double e = machine().EXPMAX;
-  return std::exp(std::clamp(a, -e, e));
-}
-
 }  // namespace
 
 TrialEvaluationMemo::TrialEvaluationMemo() {

@@ -64,4 +64,12 @@ bool ERRFAT(const ErrorList& err);
 // ERRLST: the stored count, the last stored code and whether that last code is fatal.
 void ERRLST(const ErrorList& err, int& n, int& last, bool& fatal);
 
+// The last stored code of ERR as ERRLST reports it (0 when none is stored).
+inline int last_code(const ErrorList& err) {
+  int n = 0, last = 0;
+  bool fatal = false;
+  ERRLST(err, n, last, fatal);
+  return last;
+}
+
 }  // namespace kelmar

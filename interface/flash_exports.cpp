@@ -78,6 +78,27 @@ int32_t reserve_flash(const int32_t* nph, const int32_t* phases, const double* p
   return 0;
 }
 
+// Where a flash writes its results: the host's arrays, or scratch for those it does not take
+// (a null pointer).
+struct FlashOutputs {
+  int32_t np_scratch = 0;
+  std::array<int32_t, kMaxPresent> present_scratch{};
+  std::array<double, kMaxPresent> amounts_scratch{};
+  std::array<double, kInterfaceCompounds * kMaxPresent> compositions_scratch{};
+  int32_t& np;
+  int32_t* present;
+  double* amounts;
+  double* x;
+
+  FlashOutputs(int32_t* npresent, int32_t* present_in, double* amounts_in, double* compositions)
+      : np(npresent != nullptr ? *npresent : np_scratch),
+        present(present_in != nullptr ? present_in : present_scratch.data()),
+        amounts(amounts_in != nullptr ? amounts_in : amounts_scratch.data()),
+        x(compositions != nullptr ? compositions : compositions_scratch.data()) {}
+  FlashOutputs(const FlashOutputs&) = delete;
+  FlashOutputs& operator=(const FlashOutputs&) = delete;
+};
+
 // After the flash: release the system on a list of its own, so that the flash's codes stay in
 // the interface's list; a fatal list returns 9 with PRESENT untouched. Otherwise PRESENT(k)
 // receives the interface index of the k-th present phase and the status is 0.
@@ -103,24 +124,16 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t* nph, const int32_t* p
   if (const int32_t status = reserve_flash(nph, phases, p, t, n, idx, z, rq); status != 0)
     return status;
 
-  // Results the host does not take go to scratch.
-  int32_t np_scratch = 0;
-  std::array<int32_t, kMaxPresent> present_scratch{};
-  std::array<double, kMaxPresent> amounts_scratch{};
-  std::array<double, kInterfaceCompounds * kMaxPresent> compositions_scratch{};
-  int32_t& np = npresent != nullptr ? *npresent : np_scratch;
-  int32_t* out_present = present != nullptr ? present : present_scratch.data();
-  double* out_amounts = amounts != nullptr ? amounts : amounts_scratch.data();
-  double* out_x = compositions != nullptr ? compositions : compositions_scratch.data();
+  FlashOutputs out(npresent, present, amounts, compositions);
 
   // Per-phase results of the engine that the export does not return.
   std::array<double, kMaxPresent> zf{};
   std::array<int, kMaxPresent> states{};
   int indicator = 0;
-  AXFLPT(rq.system, *t, *p, rq.n, z, kFlashMaxPhases, kFalse, kTrue, np, rq.slots.data(), out_x,
-         out_amounts, zf.data(), states.data(), indicator, kNoDiagnostics,
+  AXFLPT(rq.system, *t, *p, rq.n, z, kFlashMaxPhases, kFalse, kTrue, out.np, rq.slots.data(),
+         out.x, out.amounts, zf.data(), states.data(), indicator, kNoDiagnostics,
          interface_state().errors);
-  return release_flash(rq, np, out_present);
+  return release_flash(rq, out.np, out.present);
 }
 
 // PPPHFLASH: the temperature argument is checked (not negative) but not used as a start: the
@@ -142,14 +155,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPHFLASH(const int32_t* nph, const int32_t* p
   }
   const double sval = *h * rq.feed_sum;
 
-  int32_t np_scratch = 0;
-  std::array<int32_t, kMaxPresent> present_scratch{};
-  std::array<double, kMaxPresent> amounts_scratch{};
-  std::array<double, kInterfaceCompounds * kMaxPresent> compositions_scratch{};
-  int32_t& np = npresent != nullptr ? *npresent : np_scratch;
-  int32_t* out_present = present != nullptr ? present : present_scratch.data();
-  double* out_amounts = amounts != nullptr ? amounts : amounts_scratch.data();
-  double* out_x = compositions != nullptr ? compositions : compositions_scratch.data();
+  FlashOutputs out(npresent, present, amounts, compositions);
 
   double pressure = *p;
   double ratio = 0.0;  // the feed ratio of other flash types
@@ -157,10 +163,10 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPHFLASH(const int32_t* nph, const int32_t* p
   std::array<int, kMaxPresent> kinds{};
   int indicator = 0;
   AXFL02(rq.system, kTemperatureSought, *t, pressure, ratio, rq.n, z, kFlashMaxPhases,
-         kFeedEnthalpy, sval, kFalse, kFalse, kFinalStabilityTest, np, rq.slots.data(), out_x,
-         out_amounts, zf.data(), kinds.data(), indicator, kNoDiagnostics,
+         kFeedEnthalpy, sval, kFalse, kFalse, kFinalStabilityTest, out.np, rq.slots.data(), out.x,
+         out.amounts, zf.data(), kinds.data(), indicator, kNoDiagnostics,
          interface_state().errors);
-  return release_flash(rq, np, out_present);
+  return release_flash(rq, out.np, out.present);
 }
 
 }  // extern "C"

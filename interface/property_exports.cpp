@@ -204,6 +204,12 @@ void copy_values(const double* from, int count, double* to) {
   std::copy(from, from + count, to);
 }
 
+// The shape of a result, into the host's row and column counts where it passed them.
+void set_shape(int32_t* nrows, int32_t* ncols, int32_t rows, int32_t cols) {
+  if (nrows != nullptr) *nrows = rows;
+  if (ncols != nullptr) *ncols = cols;
+}
+
 }  // namespace
 
 extern "C" {
@@ -236,8 +242,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const doub
                                                 const int32_t* idx, const double* x,
                                                 const int32_t* prop, int32_t* nrows,
                                                 int32_t* ncols, double* result) {
-  if (nrows != nullptr) *nrows = 0;
-  if (ncols != nullptr) *ncols = 0;
+  set_shape(nrows, ncols, 0, 0);
   Mixture m;
   if (const int32_t status = check_mixture(t, p, n, idx, m); status != 0) return status;
   int slot = 0;
@@ -304,8 +309,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const doub
   }
 
   if (result != nullptr) copy_values(out.data(), rows, result);
-  if (nrows != nullptr) *nrows = rows;
-  if (ncols != nullptr) *ncols = 1;
+  set_shape(nrows, ncols, rows, 1);
   return 0;
 }
 
@@ -315,8 +319,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int
                                                 const double* xa, const double* xb,
                                                 const int32_t* prop, int32_t* nrows,
                                                 int32_t* ncols, double* result) {
-  if (nrows != nullptr) *nrows = 0;
-  if (ncols != nullptr) *ncols = 0;
+  set_shape(nrows, ncols, 0, 0);
   Mixture m;
   if (const int32_t status = check_mixture(t, p, n, idx, m); status != 0) return status;
   int slot_a = 0, slot_b = 0;
@@ -340,8 +343,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int
   const double* vb = of(b);
   if (result != nullptr)
     for (int i = 0; i < m.n; ++i) result[i] = vb[i] - va[i];
-  if (nrows != nullptr) *nrows = m.n;
-  if (ncols != nullptr) *ncols = 1;
+  set_shape(nrows, ncols, m.n, 1);
   return 0;
 }
 

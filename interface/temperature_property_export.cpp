@@ -20,6 +20,17 @@ using TDepRoutine = double (*)(const int* list, double t, ErrorList& err);
 
 double volume_from_density(double rho) { return 1.0 / std::max(rho, machine().SMALL); }
 
+// A correlation of the common form F(n, list, t, lderiv, value, dvalue, err), asked for the
+// value alone.
+using CorrelationRoutine = void (*)(int n, const int* list, double t, bool lderiv, double* value,
+                                    double* dvalue, ErrorList& err);
+template <CorrelationRoutine F>
+double value_only(const int* list, double t, ErrorList& err) {
+  double v = kMissing, dv = 0;
+  F(1, list, t, false, &v, &dv, err);
+  return v;
+}
+
 // In the order of the temperature-dependent name table.
 constexpr TDepRoutine kTDepRoutines[kTDepProps] = {
     // heatCapacityOfLiquid, J/(mol K)
@@ -35,11 +46,7 @@ constexpr TDepRoutine kTDepRoutines[kTDepProps] = {
       return cp;
     },
     // heatOfVaporization, J/mol
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      TDHVAP(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<TDHVAP>,
     // idealGasEnthalpy, J/mol
     [](const int* list, double t, ErrorList& err) {
       double h = kMissing, s = 0, cp = 0;
@@ -59,47 +66,19 @@ constexpr TDepRoutine kTDepRoutines[kTDepProps] = {
       return s;
     },
     // surfaceTension, N/m
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      SURTEN(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<SURTEN>,
     // thermalConductivityOfLiquid, W/(m K)
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      TCLIQ(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<TCLIQ>,
     // thermalConductivityOfVapor, W/(m K)
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      TCVAP(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<TCVAP>,
     // vaporPressure, Pa
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      TDVAPP(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<TDVAPP>,
     // virialCoefficient, m3/mol
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      VIRIAL(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<VIRIAL>,
     // viscosityOfLiquid, Pa s
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      VISLIQ(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<VISLIQ>,
     // viscosityOfVapour, Pa s
-    [](const int* list, double t, ErrorList& err) {
-      double v = kMissing, dv = 0;
-      VISVAP(1, list, t, false, &v, &dv, err);
-      return v;
-    },
+    value_only<VISVAP>,
     // volumeOfLiquid, m3/mol, from the saturated liquid density (no derivatives)
     [](const int* list, double t, ErrorList& err) {
       double rho = kMissing, drho = 0, d2rho = 0;

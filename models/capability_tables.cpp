@@ -45,6 +45,32 @@ int find_parameter(int first, int npairs, int id) {
   return 0;
 }
 
+// The loop MDLPGT and MDLPST share. A slot that holds no model reports 13251 and ends the call;
+// otherwise VISIT(i, at) runs for each IDS(i) whose pair the slot holds, with AT the pool
+// position of its value word, and an id without a pair gets -BIG in VALUES(i) and the warning
+// -13251.
+template <class Visit>
+void for_each_parameter(int slot, int n, const int* ids, double* values, ErrorList& err,
+                        Visit&& visit) {
+  err.reset();
+  int p = 0, nstore = 0, nkind = 0;
+  if (!detail::model_record(slot, p, nstore, nkind)) {
+    err.append(13251);
+    return;
+  }
+  int first = 0, npairs = 0;
+  const bool has_pairs = parameter_pairs(slot, first, npairs);
+  for (int i = 0; i < std::max(n, 0); ++i) {
+    const int at = has_pairs ? find_parameter(first, npairs, ids[i]) : 0;
+    if (at == 0) {
+      values[i] = -machine().BIG;
+      err.append(-13251);
+      continue;
+    }
+    visit(i, at);
+  }
+}
+
 float word_as_float(int w) { return std::bit_cast<float>(static_cast<std::int32_t>(w)); }
 int float_as_word(float f) { return static_cast<int>(std::bit_cast<std::int32_t>(f)); }
 
@@ -176,46 +202,18 @@ void MDLOPT(int slot, int nmax, int& nopt, int* options) {
 }
 
 void MDLPGT(int slot, int n, const int* ids, double* values, ErrorList& err) {
-  err.reset();
-  int p = 0, nstore = 0, nkind = 0;
-  if (!detail::model_record(slot, p, nstore, nkind)) {
-    err.append(13251);
-    return;
-  }
-  int first = 0, npairs = 0;
-  const bool has_pairs = parameter_pairs(slot, first, npairs);
-  for (int i = 0; i < std::max(n, 0); ++i) {
-    const int at = has_pairs ? find_parameter(first, npairs, ids[i]) : 0;
-    if (at == 0) {
-      values[i] = -machine().BIG;
-      err.append(-13251);
-      continue;
-    }
+  for_each_parameter(slot, n, ids, values, err, [&](int i, int at) {
     const float f = word_as_float(detail::pool_word(at));
     values[i] = (f == -machine().BIG4) ? -machine().BIG : static_cast<double>(f);
-  }
+  });
 }
 
 void MDLPST(int slot, bool lover, int n, const int* ids, double* values, ErrorList& err) {
-  err.reset();
-  int p = 0, nstore = 0, nkind = 0;
-  if (!detail::model_record(slot, p, nstore, nkind)) {
-    err.append(13251);
-    return;
-  }
-  int first = 0, npairs = 0;
-  const bool has_pairs = parameter_pairs(slot, first, npairs);
-  for (int i = 0; i < std::max(n, 0); ++i) {
-    const int at = has_pairs ? find_parameter(first, npairs, ids[i]) : 0;
-    if (at == 0) {
-      err.append(-13251);
-      values[i] = -machine().BIG;
-      continue;
-    }
+  for_each_parameter(slot, n, ids, values, err, [&](int i, int at) {
     const float fresh = is_missing(values[i]) ? -machine().BIG4 : to_single(values[i]);
     const bool stored_missing = word_as_float(detail::pool_word(at)) == -machine().BIG4;
     if (lover || stored_missing) detail::model_registry.pool[at - 1] = float_as_word(fresh);
-  }
+  });
 }
 
 }  // namespace kelmar

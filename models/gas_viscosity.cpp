@@ -33,6 +33,9 @@ constinit GasViscosityData data{};
 
 bool in_compound_range(int i) { return i >= 1 && i <= kMaxCompounds; }
 
+// The family's steps of the evaluation both working viscosity families share.
+constexpr ViscositySteps kSteps{&VGHZPC, &VGHZMX, kPureFailed, kNotVapourState};
+
 }  // namespace
 
 namespace detail {
@@ -72,41 +75,14 @@ void VGHZCH(Counter state_counter, int ldt, int islot, bool& lrecalc) {
 void VGHZPH(bool lrecalc, int istate, int& ires, double t, int nc, const int* list,
             const double* x, const DerivFlags& dflags, double& eta, double& detadt,
             double& detadp, double* detadn, ErrorList& err) {
-  err.reset();
-  if (lrecalc) {
-    ErrorList sub = err.tail();
-    VGHZPC(dflags.dT ? 1 : 0, t, nc, list, sub);
-    err.absorb(sub);
-    if (ERRFAT(sub)) {
-      err.append(kPureFailed);
-      raise_state_counter();
-      return;
-    }
-  }
-  if (istate == kStateVapour || istate == kStateSubstituteVapour) {
-    ires = kStateVapour;
-    ErrorList sub = err.tail();
-    VGHZMX(t, nc, list, x, dflags, eta, detadt, detadp, detadn, sub);
-    err.absorb(sub);
-  } else {
-    err.append(kNotVapourState);
-  }
+  const bool vapour = istate == kStateVapour || istate == kStateSubstituteVapour;
+  evaluate_viscosity_family(kSteps, lrecalc, vapour, kStateVapour, ires, t, nc, list, x, dflags,
+                            eta, detadt, detadp, detadn, err);
 }
 
 void VGHZPC(int ldt, double t, int nc, const int* list, ErrorList& err) {
-  err.reset();
-  if (t < machine().SMALL) {
-    err.append(kPureTemperature);
-    return;
-  }
-  for (int k = 0; k < nc; ++k) {
-    const int i = list[k];
-    if (!in_compound_range(i) || data.flag[i - 1] != kGasFlagUsable) continue;
-    ErrorList sub = err.tail();
-    detail::vapour_viscosity_routine(1, &list[k], t, ldt == 1, &data.mu[i - 1], &data.dmu[i - 1],
-                                     sub);
-    err.absorb(sub);
-  }
+  recompute_pure_viscosities(detail::vapour_viscosity_routine, kPureTemperature, data.flag,
+                             kGasFlagUsable, data.mu, data.dmu, ldt, t, nc, list, err);
 }
 
 void VGHZMX(double t, int nc, const int* list, const double* x, const DerivFlags& dflags,

@@ -33,6 +33,9 @@ bool included(int i) {
   return i >= 1 && i <= kMaxCompounds && data.flag[i - 1] == kLiquidFlagIncluded;
 }
 
+// The family's steps of the evaluation both working viscosity families share.
+constexpr ViscositySteps kSteps{&VLLMPC, &VLLMMX, kPureFailed, kNotLiquidState};
+
 }  // namespace
 
 namespace detail {
@@ -64,42 +67,15 @@ void VLLMCH(Counter state_counter, int ldt, int islot, bool& lrecalc) {
 void VLLMPH(bool lrecalc, int istate, int& ires, double t, int nc, const int* list,
             const double* x, const DerivFlags& dflags, double& eta, double& detadt,
             double& detadp, double* detadn, ErrorList& err) {
-  err.reset();
-  if (lrecalc) {
-    ErrorList sub = err.tail();
-    VLLMPC(dflags.dT ? 1 : 0, t, nc, list, sub);
-    err.absorb(sub);
-    if (ERRFAT(sub)) {
-      err.append(kPureFailed);
-      raise_state_counter();
-      return;
-    }
-  }
-  if (istate == kStateSubstituteLiquidAboveTstar || istate == kStateLiquid ||
-      istate == kStateSubstituteLiquid) {
-    ires = kStateLiquid;
-    ErrorList sub = err.tail();
-    VLLMMX(t, nc, list, x, dflags, eta, detadt, detadp, detadn, sub);
-    err.absorb(sub);
-  } else {
-    err.append(kNotLiquidState);
-  }
+  const bool liquid = istate == kStateSubstituteLiquidAboveTstar || istate == kStateLiquid ||
+                      istate == kStateSubstituteLiquid;
+  evaluate_viscosity_family(kSteps, lrecalc, liquid, kStateLiquid, ires, t, nc, list, x, dflags,
+                            eta, detadt, detadp, detadn, err);
 }
 
 void VLLMPC(int ldt, double t, int nc, const int* list, ErrorList& err) {
-  err.reset();
-  if (t < machine().SMALL) {
-    err.append(kPureTemperature);
-    return;
-  }
-  for (int k = 0; k < nc; ++k) {
-    const int i = list[k];
-    if (!included(i)) continue;
-    ErrorList sub = err.tail();
-    detail::liquid_viscosity_routine(1, &list[k], t, ldt == 1, &data.eta[i - 1],
-                                     &data.deta[i - 1], sub);
-    err.absorb(sub);
-  }
+  recompute_pure_viscosities(detail::liquid_viscosity_routine, kPureTemperature, data.flag,
+                             kLiquidFlagIncluded, data.eta, data.deta, ldt, t, nc, list, err);
 }
 
 void VLLMMX(double t, int nc, const int* list, const double* x, const DerivFlags& dflags,

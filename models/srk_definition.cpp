@@ -74,6 +74,20 @@ bool has_constants(const ModelConstants& mc, int i) {
   return !is_missing(mc.Tc[i - 1]) && !is_missing(mc.Pc[i - 1]) && !is_missing(mc.omega[i - 1]);
 }
 
+// Whether compound I gets parameters in a model definition. An ion is excluded and a compound
+// without its critical constants gets none; their status says which.
+bool takes_parameters(EosCompoundData& d, const ModelConstants& mc, int i) {
+  if (mc.kind[i - 1] == 3) {
+    d.KALPHA[i] = kIonExcluded;
+    return false;
+  }
+  if (!has_constants(mc, i)) {
+    d.KALPHA[i] = kNoParameters;
+    return false;
+  }
+  return true;
+}
+
 // a_c, b and their roots with the factors f_a, f_b.
 void critical_parameters(EosCompoundData& d, const ModelConstants& mc, int i, double fa,
                          double fb) {
@@ -343,14 +357,7 @@ void SRKST3(int& nopt, std::array<int, kModelOptions>& options, bool, int& nstor
   d.IHE = 0;
   const int nc = std::min(std::max(mc.NC, 0), kEosCompounds);
   for (int i = 1; i <= nc; ++i) {
-    if (mc.kind[i - 1] == 3) {
-      d.KALPHA[i] = kIonExcluded;
-      continue;
-    }
-    if (!has_constants(mc, i)) {
-      d.KALPHA[i] = kNoParameters;
-      continue;
-    }
+    if (!takes_parameters(d, mc, i)) continue;
     critical_parameters(d, mc, i, 1.0, 1.0);
     d.KALPHA[i] = kParameterised;
     const double w = mc.omega[i - 1];
@@ -431,14 +438,7 @@ void SRKSET(int& nopt, std::array<int, kModelOptions>& options, bool, int& nstor
   d.IHE = 0;
   const int nc = std::min(std::max(mc.NC, 0), kEosCompounds);
   for (int i = 1; i <= nc; ++i) {
-    if (mc.kind[i - 1] == 3) {
-      d.KALPHA[i] = kIonExcluded;
-      continue;
-    }
-    if (!has_constants(mc, i)) {
-      d.KALPHA[i] = kNoParameters;
-      continue;
-    }
+    if (!takes_parameters(d, mc, i)) continue;
     critical_parameters(d, mc, i, factor_item(i, kItemAttractionFactor),
                         factor_item(i, kItemCovolumeFactor));
     const std::string_view cas = mc.CAS[i - 1].view();

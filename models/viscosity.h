@@ -36,6 +36,39 @@ struct ViscosityCacheKeys {
 void viscosity_cache_check(ViscosityCacheKeys& keys, Counter state_counter, int ldt, int islot,
                            bool& lrecalc);
 
+// The shape of the pure-compound viscosity correlations VISVAP and VISLIQ.
+using PureViscosityFn = void (*)(int n, const int* list, double t, bool lderiv, double* value,
+                                 double* dvalue, ErrorList& err);
+
+// The recomputation both working viscosity families share: at T below SMALL only COLD_CODE;
+// else ROUTINE for each listed compound whose FLAG (by compound number - 1) is SELECTED, its
+// value into VALUE and, when LDT is 1, its temperature derivative into SLOPE.
+void recompute_pure_viscosities(PureViscosityFn routine, int cold_code,
+                                const std::array<int, 12>& flag, int selected,
+                                std::array<double, 12>& value, std::array<double, 12>& slope,
+                                int ldt, double t, int nc, const int* list, ErrorList& err);
+
+// The steps of a working viscosity family's evaluation.
+struct ViscositySteps {
+  // The pure-compound values of the listed compounds at T (with derivatives when LDT is 1).
+  void (*recompute)(int ldt, double t, int nc, const int* list, ErrorList& err);
+  // The mixture's viscosity from the pure-compound values.
+  void (*mix)(double t, int nc, const int* list, const double* x, const DerivFlags& dflags,
+              double& eta, double& detadt, double& detadp, double* detadn, ErrorList& err);
+  int recompute_failed;  // appended after a fatal recomputation
+  int state_refused;     // appended for a requested state the family does not serve
+};
+
+// The evaluation both working viscosity families share: when LRECALC the pure-compound values
+// are recomputed first (dETA/dT asked for: with derivatives); a fatal list appends the
+// family's failure code and raises the StateCounter, so that the next call recomputes. Then,
+// when the family SERVES the requested state, IRES := RESULT_STATE and the mean; else the
+// family's refusal code.
+void evaluate_viscosity_family(const ViscositySteps& steps, bool lrecalc, bool serves,
+                               int result_state, int& ires, double t, int nc, const int* list,
+                               const double* x, const DerivFlags& dflags, double& eta,
+                               double& detadt, double& detadp, double* detadn, ErrorList& err);
+
 // ----- Gas-mixture viscosity, model type 18 ------------------------------------------------------
 
 // Module data of the gas-mixture viscosity, indexed by compound number - 1.
@@ -114,10 +147,6 @@ void VLLMMX(double t, int nc, const int* list, const double* x, const DerivFlags
             double& eta, double& detadt, double& detadp, double* detadn, ErrorList& err);
 
 // ----- Pure-compound routines --------------------------------------------------------------------
-
-// The shape of the pure-compound viscosity correlations VISVAP and VISLIQ.
-using PureViscosityFn = void (*)(int n, const int* list, double t, bool lderiv, double* value,
-                                 double* dvalue, ErrorList& err);
 
 namespace detail {
 // The routines VGHZPC and VLLMPC call: VISVAP and VISLIQ. Only tests put others here.

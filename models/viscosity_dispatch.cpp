@@ -1,4 +1,6 @@
-// VISDSP: the viscosity of one phase through the model of its class-4 slot.
+// VISDSP: the viscosity of one phase through the model of its class-4 slot, and the steps the two
+// working viscosity families share (cache check, recomputation of the pure-compound values,
+// evaluation).
 //
 // The dispatcher keeps the property state current (as PHPROP does), reads the phase definition,
 // asks for the phase's own state (7, a vapour state, for a vapour phase; 9, a liquid state, for a
@@ -45,6 +47,49 @@ void viscosity_cache_check(ViscosityCacheKeys& keys, Counter state_counter, int 
   }
   keys.state = state_counter;
   keys.slot = islot;
+}
+
+void recompute_pure_viscosities(PureViscosityFn routine, int cold_code,
+                                const std::array<int, 12>& flag, int selected,
+                                std::array<double, 12>& value, std::array<double, 12>& slope,
+                                int ldt, double t, int nc, const int* list, ErrorList& err) {
+  err.reset();
+  if (t < machine().SMALL) {
+    err.append(cold_code);
+    return;
+  }
+  for (int k = 0; k < nc; ++k) {
+    const int i = list[k];
+    if (i < 1 || i > kMaxCompounds || flag[i - 1] != selected) continue;
+    ErrorList sub = err.tail();
+    routine(1, &list[k], t, ldt == 1, &value[i - 1], &slope[i - 1], sub);
+    err.absorb(sub);
+  }
+}
+
+void evaluate_viscosity_family(const ViscositySteps& steps, bool lrecalc, bool serves,
+                               int result_state, int& ires, double t, int nc, const int* list,
+                               const double* x, const DerivFlags& dflags, double& eta,
+                               double& detadt, double& detadp, double* detadn, ErrorList& err) {
+  err.reset();
+  if (lrecalc) {
+    ErrorList sub = err.tail();
+    steps.recompute(dflags.dT ? 1 : 0, t, nc, list, sub);
+    err.absorb(sub);
+    if (ERRFAT(sub)) {
+      err.append(steps.recompute_failed);
+      raise_state_counter();
+      return;
+    }
+  }
+  if (serves) {
+    ires = result_state;
+    ErrorList sub = err.tail();
+    steps.mix(t, nc, list, x, dflags, eta, detadt, detadp, detadn, sub);
+    err.absorb(sub);
+  } else {
+    err.append(steps.state_refused);
+  }
 }
 
 void VISDSP(int islot, double t, double p, int nc, const int* list, const double* x,

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compounds/compound_table.h"
-#include "tests/support/bank_loading.h"
+#include "tests/support/bank_compounds.h"
 #include "tests/support/bank_validation.h"
 #include "tests/support/correlation_checks.h"
 
@@ -19,18 +19,10 @@ namespace {
 using testing::CorrelationRoutine;
 using testing::evaluate_at;
 
-// The eleven bank records in slots 1..11, record k in slot k.
-class BankCorrelationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-    for (int k = 1; k <= kBankRecords; ++k) ASSERT_EQ(testing::load_bank_compound(k), k);
-  }
-};
+class BankCorrelationTest : public testing::BankCompoundsTest {};
 
-constexpr int kHydrogen = 1;
-constexpr int kWater = 3;
+using testing::kBankHydrogen;
+using testing::kBankWater;
 
 struct BlockRoutine {
   int block;
@@ -58,7 +50,7 @@ const BlockRoutine& routine_of(int block) {
 }
 
 TEST_F(BankCorrelationTest, LiquidViscosityOfWaterAt25C) {
-  const testing::PointResult mu = evaluate_at(&VISLIQ, kWater, 298.15);
+  const testing::PointResult mu = evaluate_at(&VISLIQ, kBankWater, 298.15);
   EXPECT_TRUE(mu.codes.empty());
   EXPECT_NEAR(mu.value, 0.89e-3, 0.03 * 0.89e-3);
 }
@@ -135,7 +127,7 @@ TEST_F(BankCorrelationTest, TransportPropertiesArePlausibleForEveryCompound) {
         // The liquid conductivities of water and hydrogen pass through a maximum (near 400 K
         // and 25 K).
         const bool trend_checked =
-            e.trend != 0 && !(e.block == 134 && (k == kWater || k == kHydrogen));
+            e.trend != 0 && !(e.block == 134 && (k == kBankWater || k == kBankHydrogen));
         if (i > 0 && trend_checked) {
           EXPECT_GT(e.trend * (p.value - last), 0.0) << t;
         }

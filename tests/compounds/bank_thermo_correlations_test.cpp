@@ -8,23 +8,17 @@
 #include "compounds/compound_table.h"
 #include "tests/support/bank_compounds.h"
 #include "tests/support/compound_support.h"
-#include "tests/support/correlation_cases.h"
+#include "tests/support/correlation_checks.h"
 
 namespace kelmar {
 namespace {
 
 using testing::codes;
 using testing::difference_quotient;
-using testing::load_bank_compound;
 using testing::Side;
 
-class BankCorrelations : public ::testing::Test {
+class BankCorrelations : public testing::BankCompoundsTest {
  protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-    for (int k = 1; k <= kBankRecords; ++k) ASSERT_EQ(load_bank_compound(k), k);
-  }
   static const CompoundRecord& record(int k) { return compound_record(k); }
 };
 

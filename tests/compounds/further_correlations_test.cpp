@@ -18,15 +18,12 @@ using testing::cpliq_as_routine;
 using testing::evaluate_at;
 using testing::FormulaCase;
 using testing::ItemList;
-using testing::store_single_compound;
+using testing::define_only_compound;
 using testing::value_at;
 using testing::Where;
 using Codes = std::vector<int>;
 
-class FurtherCorrelationTest : public ::testing::Test {
- protected:
-  void SetUp() override { MCONST(); }
-};
+class FurtherCorrelationTest : public testing::CorrelationTestBase {};
 
 constexpr double kWaterTc = 647.096;
 
@@ -67,7 +64,7 @@ TEST_F(FurtherCorrelationTest, SurfaceTensionFormulas) {
 }
 
 TEST_F(FurtherCorrelationTest, SurfaceTensionOfWaterInTheIapwsForm) {
-  const int s = store_single_compound(kIapwsSurfaceTension);
+  const int s = define_only_compound(kIapwsSurfaceTension);
   EXPECT_NEAR(value_at(&SURTEN, s, 298.15), 0.0719722, 5e-8);
   EXPECT_NEAR(value_at(&SURTEN, s, 373.15), 0.0589119, 5e-8);
 }
@@ -102,7 +99,7 @@ TEST_F(FurtherCorrelationTest, SurfaceTensionBranches) {
 
 TEST_F(FurtherCorrelationTest, SurfaceTensionContinuationShapes) {
   // Above 0.99 Tc the hyperbola falls towards 0.
-  const int w = store_single_compound(kWaterSurfaceTension);
+  const int w = define_only_compound(kWaterSurfaceTension);
   const double thi = 0.99 * kWaterTc;
   double last = value_at(&SURTEN, w, thi);
   for (double t : {thi + 1.0, 700.0, 1e4, 1e8}) {
@@ -117,14 +114,14 @@ TEST_F(FurtherCorrelationTest, SurfaceTensionContinuationShapes) {
   EXPECT_NEAR(value_at(&SURTEN, w, 100.0), at_min.value + at_min.slope * (100.0 - 273.16),
               1e-14);
   // The polynomial form writes the same hyperbola around its pole.
-  const int m = store_single_compound(kMethanolSurfaceTension);
+  const int m = define_only_compound(kMethanolSurfaceTension);
   const testing::PointResult top = evaluate_at(&SURTEN, m, 503.15);
   for (double t : {510.0, 800.0}) {
     const double q = 1.0 / (1.0 - (t - 503.15) * top.slope / top.value);
     EXPECT_NEAR(value_at(&SURTEN, m, t), q * top.value, 1e-12 * top.value) << t;
   }
   // A steeply rising correlation bends down to half its limit value at T = 0.
-  const int r = store_single_compound(kRisingSurfaceTension);
+  const int r = define_only_compound(kRisingSurfaceTension);
   EXPECT_NEAR(value_at(&SURTEN, r, 0.0), 0.5 * 0.02, 1e-15);
 }
 
@@ -190,23 +187,23 @@ TEST_F(FurtherCorrelationTest, LiquidHeatCapacityBranches) {
 TEST_F(FurtherCorrelationTest, LiquidHeatCapacityContinuationShapes) {
   auto cp = [](int slot, double t) { return value_at(&cpliq_as_routine, slot, t); };
   // Far above 0.95 Tc a rising correlation approaches twice its value at the limit.
-  const int p = store_single_compound(kPropaneLiquidCp);
+  const int p = define_only_compound(kPropaneLiquidCp);
   const double top = cp(p, 0.95 * kPropaneTc);
   EXPECT_NEAR(cp(p, 1e9), 2.0 * top, 1e-6 * top);
   EXPECT_LT(cp(p, 1e9), 2.0 * top);
   // A falling one passes a pole, where the value never exceeds SQRBIG times the limit value.
-  const int f = store_single_compound(kFallingAtTopCp);
+  const int f = define_only_compound(kFallingAtTopCp);
   const double f400 = 120.0;
   for (double t : {999.0, 1000.0 - 1e-9, 1000.0, 1000.0 + 1e-9, 1001.0, 1e6}) {
     EXPECT_LE(cp(f, t), machine().SQRBIG * f400) << t;
   }
   EXPECT_NEAR(cp(f, 1e12), 2.0 * f400, 1e-6 * f400);
   // Below Tmin: a gentle slope gives the straight line; steep slopes reach f/2 or 2 f at 0 K.
-  const int g = store_single_compound(kGentleCp);
+  const int g = define_only_compound(kGentleCp);
   EXPECT_NEAR(cp(g, 40.0), 60.0 + 0.1 * (40.0 - 100.0), 1e-12);
-  const int r = store_single_compound(kSteepRisingCp);
+  const int r = define_only_compound(kSteepRisingCp);
   EXPECT_NEAR(cp(r, 0.0), 50.0, 1e-12);
-  const int d = store_single_compound(kSteepFallingCp);
+  const int d = define_only_compound(kSteepFallingCp);
   EXPECT_NEAR(cp(d, 0.0), 400.0, 1e-12);
 }
 
@@ -230,7 +227,7 @@ TEST_F(FurtherCorrelationTest, SolidDensity) {
                             {114, -1e-5}, {115, -1e-8},   {116, 50.0},  {117, 200.0}};
   check_branch(&DENSOL, -10181, {"form 5, quartic", quartic, 120.0, Where::inside});
   // Outside its range: the value at the nearer limit and a zero derivative.
-  const int s = store_single_compound(kCarbonDioxideSolidDensity);
+  const int s = define_only_compound(kCarbonDioxideSolidDensity);
   for (const auto& [t, limit] : {std::pair{50.0, 143.1}, std::pair{300.0, 216.58}}) {
     const testing::PointResult held = evaluate_at(&DENSOL, s, t);
     EXPECT_EQ(held.value, value_at(&DENSOL, s, limit)) << t;
@@ -275,7 +272,7 @@ TEST_F(FurtherCorrelationTest, SecondVirialCoefficient) {
   };
   for (const BranchCase& c : cases) check_branch(&VIRIAL, -10191, c);
   // Above Tmax: the correlation at T itself, with the warning; below Tmin a straight line.
-  const int s = store_single_compound(kMethaneVirial);
+  const int s = define_only_compound(kMethaneVirial);
   const double x2 = kMethaneTc / 3000.0;
   const testing::PointResult above = evaluate_at(&VIRIAL, s, 3000.0);
   EXPECT_NEAR(above.value,

@@ -6,12 +6,14 @@
 
 #include "compounds/compound_table.h"
 #include "tests/support/compound_support.h"
-#include "tests/support/correlation_cases.h"
+#include "tests/support/correlation_checks.h"
 
 namespace kelmar {
 namespace {
 
+using testing::BranchRow;
 using testing::codes;
+using testing::ContinuationLimit;
 using testing::define_only_compound;
 using testing::difference_quotient;
 using testing::ItemList;
@@ -35,13 +37,7 @@ Enthalpy heat_of_vaporisation(double t, bool lderiv = true) {
   return r;
 }
 
-class HeatOfVaporisation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-  }
-};
+class HeatOfVaporisation : public testing::CorrelationTestBase {};
 
 // A t^(B + C Tr + D Tr^2 + E Tr^3), Tc 1000 K so that 999 K is exactly 0.999 Tc.
 const ItemList kForm1 = {{2, 1000.0},        {100, 1.0},         {101, 50926.24338},
@@ -58,16 +54,7 @@ const ItemList kForm2c = {{2, 500.0},  {100, 2.0},  {101, 10.0},  {102, 0.0}, {1
 const ItemList kForm5 = {{2, 600.0},   {100, 5.0},  {101, 5.0e4}, {102, -50.0}, {103, -0.02},
                          {104, 1.0e-6}, {105, -1.0e-9}, {106, 200.0}, {107, 550.0}};
 
-struct BranchCase {
-  const char* label;
-  const ItemList* items;
-  double t;
-  bool warns;
-  Side side;
-  double step = 1e-5;
-};
-
-const BranchCase kBranches[] = {
+const BranchRow kBranches[] = {
     {"1 below Tmin: the expression", &kForm1, 200.0, true, Side::central},
     {"1 at Tmin", &kForm1, 300.0, false, Side::above},
     {"1 inside", &kForm1, 600.0, false, Side::central},
@@ -95,38 +82,22 @@ const BranchCase kBranches[] = {
 };
 
 TEST_F(HeatOfVaporisation, EveryFormAndBranchWithItsExactDerivative) {
-  for (const BranchCase& c : kBranches) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(*c.items);
-    const Enthalpy at = heat_of_vaporisation(c.t);
-    EXPECT_EQ(at.codes, c.warns ? Codes{-13171} : Codes{});
-    EXPECT_GT(at.dhv, 0.0);
-    const double fd = difference_quotient([](double t) { return heat_of_vaporisation(t).dhv; },
-                                          c.t, c.side, c.step);
-    EXPECT_NEAR(at.d, fd, 1e-6 * std::fabs(fd));
-    EXPECT_EQ(heat_of_vaporisation(c.t, false).dhv, at.dhv);
-  }
+  testing::check_branch_rows(kBranches, -13171, [](double t, bool lderiv) {
+    const Enthalpy r = heat_of_vaporisation(t, lderiv);
+    return testing::SlopedResult{r.dhv, r.d, r.codes};
+  });
 }
 
 TEST_F(HeatOfVaporisation, ContinuationsMeetTheCorrelationWithValueAndSlope) {
-  struct Limit {
-    const char* label;
-    const ItemList* items;
-    double t;
-    int outward;
-  };
-  const Limit limits[] = {{"1 at 0.999 Tc", &kForm1, 999.0, +1}, {"2a Tmin", &kForm2a, 250.0, -1},
-                          {"2b Tmin", &kForm2b, 400.0, -1},      {"2c Tmin", &kForm2c, 250.0, -1},
-                          {"2 cap", &kForm2a, 480.0, +1},        {"5 Tmin", &kForm5, 200.0, -1},
-                          {"5 cap", &kForm5, 550.0, +1}};
-  for (const Limit& l : limits) {
-    SCOPED_TRACE(l.label);
-    define_only_compound(*l.items);
-    const Enthalpy in = heat_of_vaporisation(l.t - l.outward * 1e-9);
-    const Enthalpy out = heat_of_vaporisation(l.t + l.outward * 1e-9);
-    EXPECT_NEAR(out.dhv, in.dhv, 1e-9 * in.dhv);
-    EXPECT_NEAR(out.d, in.d, 1e-6 * std::fabs(in.d));
-  }
+  const ContinuationLimit limits[] = {
+      {"1 at 0.999 Tc", &kForm1, 999.0, +1}, {"2a Tmin", &kForm2a, 250.0, -1},
+      {"2b Tmin", &kForm2b, 400.0, -1},      {"2c Tmin", &kForm2c, 250.0, -1},
+      {"2 cap", &kForm2a, 480.0, +1},        {"5 Tmin", &kForm5, 200.0, -1},
+      {"5 cap", &kForm5, 550.0, +1}};
+  testing::check_continuations(limits, [](double t) {
+    const Enthalpy r = heat_of_vaporisation(t);
+    return ValueSlope{r.dhv, r.d};
+  });
 }
 
 // Far below Tmin form 2 tends to 2 y or y/2 of the bound value at 0 K, and the linear
@@ -204,14 +175,7 @@ TEST_F(HeatOfVaporisation, PolynomialWithoutCriticalTemperature) {
 }
 
 TEST_F(HeatOfVaporisation, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13171}, true},
       {"form word missing", {{100, -1.0e35}}, 300.0, {13171}, true},
       {"form 3 is not evaluated", {{2, 500.0}, {100, 3.0}}, 300.0, {13171}, true},
@@ -227,14 +191,10 @@ TEST_F(HeatOfVaporisation, FailureCodes) {
        300.0, {}, false},
       {"out of range: the warning and a value", kForm5, 150.0, {-13171}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const Enthalpy r = heat_of_vaporisation(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.dhv), c.missing);
-    EXPECT_EQ(is_missing(r.d), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const Enthalpy r = heat_of_vaporisation(t);
+    return testing::CodedOutputs{r.codes, {r.dhv, r.d}};
+  });
 }
 
 TEST_F(HeatOfVaporisation, AnErrorDoesNotStopTheListAndNoDerivativeIsWrittenUnasked) {

@@ -6,11 +6,12 @@
 
 #include "compounds/compound_table.h"
 #include "tests/support/compound_support.h"
-#include "tests/support/correlation_cases.h"
+#include "tests/support/correlation_checks.h"
 
 namespace kelmar {
 namespace {
 
+using testing::BranchRow;
 using testing::codes;
 using testing::define_only_compound;
 using testing::difference_quotient;
@@ -36,13 +37,7 @@ IdealGas ideal_gas(double t, bool lcp = true) {
   return r;
 }
 
-class IdealGasTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-  }
-};
+class IdealGasTest : public testing::CorrelationTestBase {};
 
 // Methane's Wilhoit parameters on [100, 3000] K, with integration constants.
 const ItemList kWilhoit = {{208, 1.0},          {209, 100.0},        {210, 10.0},
@@ -58,15 +53,7 @@ const ItemList kPolynomial = {{208, 5.0},   {209, 0.0},    {210, 0.0},   {211, 2
                               {212, 0.05},  {213, 1.0e-5}, {214, -1.0e-8}, {215, 2.0e-12},
                               {216, 200.0}, {217, 1000.0}};
 
-struct BranchCase {
-  const char* label;
-  const ItemList* items;
-  double t;
-  bool warns;
-  Side side;
-};
-
-const BranchCase kBranches[] = {
+const BranchRow kBranches[] = {
     {"Wilhoit below Tmin", &kWilhoit, 50.0, true, Side::central},
     {"Wilhoit at Tmin", &kWilhoit, 100.0, false, Side::above},
     {"Wilhoit inside", &kWilhoit, 298.15, false, Side::central},
@@ -86,7 +73,7 @@ const BranchCase kBranches[] = {
 
 // Cp agrees with dH/dT and with T dS/dT in every form and branch.
 TEST_F(IdealGasTest, HeatCapacityIsTheSlopeOfEnthalpyAndEntropyInEveryBranch) {
-  for (const BranchCase& c : kBranches) {
+  for (const BranchRow& c : kBranches) {
     SCOPED_TRACE(c.label);
     define_only_compound(*c.items);
     const IdealGas at = ideal_gas(c.t);
@@ -182,14 +169,7 @@ TEST_F(IdealGasTest, ZeroTemperatureIsTakenAsSmall) {
 }
 
 TEST_F(IdealGasTest, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13242}, true},
       {"form word missing", {{208, -1.0e35}}, 300.0, {13242}, true},
       {"form 3 is not evaluated", {{208, 3.0}}, 300.0, {13242}, true},
@@ -209,15 +189,10 @@ TEST_F(IdealGasTest, FailureCodes) {
        100.0, {-13241, 13243}, true},
       {"out of range: the warning and values", kPolynomial, 100.0, {-13241}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const IdealGas r = ideal_gas(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.h), c.missing);
-    EXPECT_EQ(is_missing(r.s), c.missing);
-    EXPECT_EQ(is_missing(r.cp), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const IdealGas r = ideal_gas(t);
+    return testing::CodedOutputs{r.codes, {r.h, r.s, r.cp}};
+  });
 }
 
 // A compound without type stops the routine: 13241 once, its outputs -BIG, and the positions

@@ -6,12 +6,14 @@
 
 #include "compounds/compound_table.h"
 #include "tests/support/compound_support.h"
-#include "tests/support/correlation_cases.h"
+#include "tests/support/correlation_checks.h"
 
 namespace kelmar {
 namespace {
 
+using testing::BranchRow;
 using testing::codes;
+using testing::ContinuationLimit;
 using testing::define_only_compound;
 using testing::difference_quotient;
 using testing::ItemList;
@@ -36,13 +38,7 @@ Density liquid_density(double t, int nderiv = 2) {
   return r;
 }
 
-class LiquidDensity : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-  }
-};
+class LiquidDensity : public testing::CorrelationTestBase {};
 
 // Water's critical mass density 322 kg/m3 from M and Vc.
 constexpr double kWaterM = 18.015268;
@@ -73,16 +69,7 @@ constexpr double kCap2 = 0.99 * 647.3;
 constexpr double kCap6 = 0.99 * 647.096;
 constexpr double kCap4 = 0.99 * 773.0;
 
-struct BranchCase {
-  const char* label;
-  const ItemList* items;
-  double t;
-  bool warns;
-  Side side;
-  double step = 1e-5;  // relative step of the difference; smaller near the critical point
-};
-
-const BranchCase kBranches[] = {
+const BranchRow kBranches[] = {
     {"1 below 0.999 Tc, outside Tmin..Tmax", &kForm1, 100.0, false, Side::central},
     {"1 below 0.999 Tc", &kForm1, 700.0, false, Side::central},
     {"1 just below 0.999 Tc", &kForm1, 998.0, false, Side::central, 1e-7},
@@ -122,7 +109,7 @@ const BranchCase kBranches[] = {
 };
 
 TEST_F(LiquidDensity, EveryFormAndBranchWithExactFirstAndSecondDerivatives) {
-  for (const BranchCase& c : kBranches) {
+  for (const BranchRow& c : kBranches) {
     SCOPED_TRACE(c.label);
     define_only_compound(*c.items);
     const Density at = liquid_density(c.t);
@@ -140,23 +127,13 @@ TEST_F(LiquidDensity, EveryFormAndBranchWithExactFirstAndSecondDerivatives) {
 
 // Forms 2 to 6 meet the correlation with value and slope at the cap, form 5 also at Tmin.
 TEST_F(LiquidDensity, ContinuationsMeetTheCorrelationWithValueAndSlope) {
-  struct Limit {
-    const char* label;
-    const ItemList* items;
-    double t;
-    int outward;
-  };
-  const Limit limits[] = {{"2", &kForm2, kCap2, +1}, {"3", &kForm3, 480.0, +1},
-                          {"4", &kForm4, kCap4, +1}, {"5 up", &kForm5, 480.0, +1},
-                          {"5 down", &kForm5, 200.0, -1}, {"6", &kForm6, kCap6, +1}};
-  for (const Limit& l : limits) {
-    SCOPED_TRACE(l.label);
-    define_only_compound(*l.items);
-    const Density in = liquid_density(l.t - l.outward * 1e-9);
-    const Density out = liquid_density(l.t + l.outward * 1e-9);
-    EXPECT_NEAR(out.rho, in.rho, 1e-9 * in.rho);
-    EXPECT_NEAR(out.d1, in.d1, 1e-6 * std::fabs(in.d1));
-  }
+  const ContinuationLimit limits[] = {{"2", &kForm2, kCap2, +1},       {"3", &kForm3, 480.0, +1},
+                                      {"4", &kForm4, kCap4, +1},       {"5 up", &kForm5, 480.0, +1},
+                                      {"5 down", &kForm5, 200.0, -1}, {"6", &kForm6, kCap6, +1}};
+  testing::check_continuations(limits, [](double t) {
+    const Density r = liquid_density(t);
+    return ValueSlope{r.rho, r.d1};
+  });
 }
 
 // Above the cap the density falls towards the critical density and stays finite above Tc.
@@ -234,14 +211,7 @@ TEST_F(LiquidDensity, DerivativeOrderSelectsTheOutputs) {
 }
 
 TEST_F(LiquidDensity, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13161}, true},
       {"form word missing", {{118, -1.0e35}}, 300.0, {13161}, true},
       {"form 1 without Tc", {{118, 1.0}, {119, 1.0e4}, {120, 2.0e4}, {121, 0.4}}, 300.0,
@@ -265,15 +235,10 @@ TEST_F(LiquidDensity, FailureCodes) {
       {"form 5 needs nothing", kForm5, 300.0, {}, false},
       {"out of range: the warning and a value", kForm4, 300.0, {-13161}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const Density r = liquid_density(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.rho), c.missing);
-    EXPECT_EQ(is_missing(r.d1), c.missing);
-    EXPECT_EQ(is_missing(r.d2), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const Density r = liquid_density(t);
+    return testing::CodedOutputs{r.codes, {r.rho, r.d1, r.d2}};
+  });
 }
 
 // A compound without data yields -BIG and its code, and the next compound is still evaluated.

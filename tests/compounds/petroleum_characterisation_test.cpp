@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "compounds/compound_table.h"
+#include "tests/support/pseudo_compound_support.h"
 
 namespace kelmar {
 namespace {
@@ -13,10 +14,7 @@ namespace {
 constexpr double kMissingValue = -1.0e35;
 
 // The eight basic data of a fraction, all missing unless set.
-struct Fraction {
-  double cn = kMissingValue, m = kMissingValue, sg = kMissingValue, tb = kMissingValue;
-  double tc = kMissingValue, pc = kMissingValue, vc = kMissingValue, omega = kMissingValue;
-};
+using Fraction = testing::FractionData;
 
 class CharacterisationTest : public ::testing::Test {
  protected:

@@ -7,9 +7,14 @@
 #include <cmath>
 
 #include "compounds/compound_table.h"
+#include "tests/support/pseudo_compound_support.h"
 
 namespace kelmar {
 namespace {
+
+using testing::expect_printed;
+using SolidLiquid = testing::SolidLiquidEstimates;
+using Derived = testing::DerivedEstimates;
 
 constexpr double kMissingValue = -1.0e35;
 
@@ -18,17 +23,6 @@ double wilhoit_cp_over_r(const std::array<double, 7>& igc, double t) {
   const double y = t / (t + igc[2]);
   return igc[0] + (igc[1] - igc[0]) * y * y * (1.0 + (y - 1.0) * (igc[3] + igc[4] * y));
 }
-
-// A value printed to a few significant figures: within a little more than half a unit of the
-// last printed digit.
-void expect_printed(const char* what, double got, double printed, double last_digit_unit) {
-  EXPECT_NEAR(got, printed, 0.55 * last_digit_unit) << what;
-}
-
-struct SolidLiquid {
-  double tf = 0, hfus = 0, sfus = 0, dcpfus = 0;
-  std::array<double, 4> groups{};
-};
 
 SolidLiquid solid_liquid(int method, int kind, double cn, double m, double sg, double tb,
                          int iflag = 0, double xval = 0.0) {
@@ -40,14 +34,6 @@ SolidLiquid solid_liquid(int method, int kind, double cn, double m, double sg, d
   EXPECT_EQ(err.count, 0);
   return s;
 }
-
-struct Derived {
-  std::array<double, 7> igc{};
-  double parachor = 0, hf = 0, s0 = 0, vl25 = 0, dvfus = 0, dels = 0, dell = 0, dhvb = 0;
-  std::array<double, 5> visc{};
-  std::array<double, 4> wag{};
-  std::array<double, 2> cpl{};
-};
 
 Derived derived(double m, double sg, double tb, double omega) {
   const int opt[] = {13, 0};

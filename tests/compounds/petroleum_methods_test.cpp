@@ -6,16 +6,14 @@
 
 #include "compounds/compound_table.h"
 #include "compounds/petroleum_internal.h"
+#include "tests/support/pseudo_compound_support.h"
 
 namespace kelmar {
 namespace {
 
 constexpr double kMissingValue = -1.0e35;
 
-struct Fraction {
-  double cn = kMissingValue, m = kMissingValue, sg = kMissingValue, tb = kMissingValue;
-  double tc = kMissingValue, pc = kMissingValue, vc = kMissingValue, omega = kMissingValue;
-};
+using Fraction = testing::FractionData;
 
 using Method = void (*)(int, const int*, int, double&, double&, double&, double&, double&,
                         double&, double&, double&, ErrorList&);
@@ -42,17 +40,23 @@ constexpr double kDecaneSg = 0.7342;
 constexpr double kDecaneM = 142.285;
 constexpr double kWithin = 0.015;
 
+// F against n-decane: the n-paraffin's molecular weight, and TB, TC, PC and SG within kWithin of
+// the literature values.
+void expect_decane(const Fraction& f) {
+  EXPECT_EQ(f.m, SCNMW(1, 10.0));
+  EXPECT_NEAR(f.tb, kDecaneTb, kWithin * kDecaneTb);
+  EXPECT_NEAR(f.tc, kDecaneTc, kWithin * kDecaneTc);
+  EXPECT_NEAR(f.pc, kDecanePc, kWithin * kDecanePc);
+  EXPECT_NEAR(f.sg, kDecaneSg, kWithin * kDecaneSg);
+}
+
 TEST_F(MethodsTest, TwuReferenceOfDecane) {
   Fraction f;
   f.cn = 10.0;
   ErrorBuffer<10> err;
   reference(f, err);
   ASSERT_EQ(err.count, 0);
-  EXPECT_EQ(f.m, SCNMW(1, 10.0));
-  EXPECT_NEAR(f.tb, kDecaneTb, kWithin * kDecaneTb);
-  EXPECT_NEAR(f.tc, kDecaneTc, kWithin * kDecaneTc);
-  EXPECT_NEAR(f.pc, kDecanePc, kWithin * kDecanePc);
-  EXPECT_NEAR(f.sg, kDecaneSg, kWithin * kDecaneSg);
+  expect_decane(f);
 }
 
 // Given reference values are kept; the carbon number follows from a given molecular weight.
@@ -209,11 +213,7 @@ TEST_F(MethodsTest, RiaziAlSahhafOfDecane) {
   ErrorBuffer<10> err;
   run(PCRASC, 7, f, err);
   ASSERT_EQ(err.count, 0);
-  EXPECT_EQ(f.m, SCNMW(1, 10.0));
-  EXPECT_NEAR(f.tb, kDecaneTb, kWithin * kDecaneTb);
-  EXPECT_NEAR(f.tc, kDecaneTc, kWithin * kDecaneTc);
-  EXPECT_NEAR(f.pc, kDecanePc, kWithin * kDecanePc);
-  EXPECT_NEAR(f.sg, kDecaneSg, kWithin * kDecaneSg);
+  expect_decane(f);
 }
 
 // Aromatics above 800 g/mol: omega 2.0; CN 30 with M missing takes M in the kind's mode.

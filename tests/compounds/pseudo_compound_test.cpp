@@ -17,6 +17,7 @@ namespace kelmar {
 namespace {
 
 using testing::codes;
+using testing::expect_printed;
 using testing::FractionData;
 using testing::FractionEstimates;
 using testing::ideal_gas_standin;
@@ -80,12 +81,6 @@ class PseudoCompound : public ::testing::Test {
   ErrorBuffer<10> err;
   Inputs c30;
 };
-
-// A value printed to a few significant figures: within a little more than half a unit of the
-// last printed digit.
-void expect_printed(const char* what, double got, double printed, double last_digit_unit) {
-  EXPECT_NEAR(got, printed, 0.55 * last_digit_unit) << what;
-}
 
 // ---- "C30+"
 
@@ -686,6 +681,18 @@ TEST_F(PseudoCompound, ZeroGroupCountsAreLeftOut) {
 
 // ---- The heavy-residue kinds
 
+// The heavy-residue defaults of kinds 5, 11 and 15 (every basic datum but the carbon number).
+FractionData residue_defaults() {
+  FractionData f;
+  f.m = 857.0;
+  f.sg = 1.035;
+  f.tb = 866.2;
+  f.tc = 1040.0;
+  f.pc = 1543900.0;
+  f.omega = 1.5351;
+  return f;
+}
+
 // Kind 15 with only the carbon number: the defaults are stored with origin 1 and the caller's
 // variables stay missing; the critical volume comes from the characterisation of the defaults.
 TEST_F(PseudoCompound, ResidueKindStoresTheDefaults) {
@@ -704,14 +711,8 @@ TEST_F(PseudoCompound, ResidueKindStoresTheDefaults) {
     EXPECT_EQ(origin_of(slot, it.item), 1) << "item " << it.item;
   }
   for (double v : {in.m, in.sg, in.tb, in.tc, in.pc, in.omega}) EXPECT_TRUE(is_missing(v));
-  FractionData f;
+  FractionData f = residue_defaults();
   f.cn = 30.0;
-  f.m = 857.0;
-  f.sg = 1.035;
-  f.tb = 866.2;
-  f.tc = 1040.0;
-  f.pc = 1543900.0;
-  f.omega = 1.5351;
   int count = -1;
   testing::estimate_fraction({13, 0}, 15, f, count);
   ASSERT_EQ(count, 0);
@@ -743,13 +744,7 @@ TEST_F(PseudoCompound, ResidueDerivedDataUseTheCharacterisedValues) {
   EXPECT_EQ(item_of(slot, 2), 1040.0);
   EXPECT_EQ(item_of(slot, 3), 1543900.0);
   EXPECT_EQ(item_of(slot, 5), 1.5351);
-  FractionData f;
-  f.m = 857.0;
-  f.sg = 1.035;
-  f.tb = 866.2;
-  f.tc = 1040.0;
-  f.pc = 1543900.0;
-  f.omega = 1.5351;
+  FractionData f = residue_defaults();
   int count = -1;
   const FractionEstimates e = testing::estimate_fraction({14}, 5, f, count);
   ASSERT_EQ(count, 0);

@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "compounds/compound_table.h"
+#include "tests/support/compound_support.h"
 
 namespace kelmar {
 namespace {
-
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
 
 TEST(ScalarParameters, SetGetAndKeepSetValues) {
   MCONST();
@@ -55,7 +52,7 @@ TEST(ScalarParameters, AnInitialisedSlotWithoutValueGivesTheMissingValueAndAWarn
   double value = 0;
   SPTGET(1, 1, value, err);
   EXPECT_EQ(value, -machine().BIG);
-  EXPECT_EQ(codes_of(err), std::vector<int>{-14021});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-14021});
   int origin = 0;
   SPTORG(1, 1, origin, err);
   EXPECT_EQ(origin, 4);
@@ -67,20 +64,20 @@ TEST(ScalarParameters, CodesForBadItemsAndSlots) {
   ErrorBuffer<4> err;
   double value = 0;
   SPTGET(1, 2, value, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{14021});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{14021});
   SPTGET(1, 1, value, err);  // free
-  EXPECT_EQ(codes_of(err), std::vector<int>{14022});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{14022});
   SPTGET(11, 1, value, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{14022});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{14022});
 
   int slot = 11;
   const int items[2] = {2, 1};
   const double values[2] = {1.0, 3.0};
   SPTSET(slot, false, 2, items, values, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{14031});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{14031});
   slot = 0;
   SPTSET(slot, false, 2, items, values, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{-14031});  // item 2 skipped, item 1 stored
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-14031});  // item 2 skipped, item 1 stored
   SPTGET(slot, 1, value, err);
   EXPECT_EQ(value, 3.0);
 
@@ -90,10 +87,10 @@ TEST(ScalarParameters, CodesForBadItemsAndSlots) {
   }
   slot = 0;
   SPTSET(slot, false, 2, items, values, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{14032});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{14032});
 
   SPTREL(0, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{14022});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{14022});
   SPTREL(4, err);
   EXPECT_EQ(err.count, 0);
   slot = 0;

@@ -6,7 +6,7 @@
 
 #include "compounds/compound_table.h"
 #include "tests/support/compound_support.h"
-#include "tests/support/correlation_cases.h"
+#include "tests/support/correlation_checks.h"
 
 namespace kelmar {
 namespace {
@@ -36,13 +36,7 @@ Solid solid(double t, int mode = 2, bool lcp = true) {
   return r;
 }
 
-class SolidCaloric : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-  }
-};
+class SolidCaloric : public testing::CorrelationTestBase {};
 
 // Polynomial on [50, 250] K, melting at 260 K, boiling at 300 K.
 const ItemList kPolynomial = {{7, 300.0},  {10, 260.0},   {150, 5.0},  {151, 5.0},

@@ -17,15 +17,12 @@ using testing::check_formula;
 using testing::evaluate_at;
 using testing::FormulaCase;
 using testing::ItemList;
-using testing::store_single_compound;
+using testing::define_only_compound;
 using testing::value_at;
 using testing::Where;
 using Codes = std::vector<int>;
 
-class TransportTest : public ::testing::Test {
- protected:
-  void SetUp() override { MCONST(); }
-};
+class TransportTest : public testing::CorrelationTestBase {};
 
 // Blocks used by several tables.
 const ItemList kWaterLiquidViscosity = {{126, 2.0}, {127, -52.843}, {128, 3703.6},
@@ -113,14 +110,14 @@ TEST_F(TransportTest, LiquidViscosityBranches) {
 
 TEST_F(TransportTest, LiquidViscosityOutsideTheRange) {
   // Form 1 above Tmax: the power law itself, with the warning.
-  const int s1 = store_single_compound(
+  const int s1 = define_only_compound(
       {{126, 1.0}, {127, 100.0}, {128, -2.5}, {129, 200.0}, {130, 400.0}});
   const testing::PointResult above = evaluate_at(&VISLIQ, s1, 900.0);
   EXPECT_DOUBLE_EQ(above.value, 100.0 * std::pow(900.0, -2.5));
   EXPECT_EQ(above.codes, (Codes{-10101, 1}));
 
   // Form 2 far below Tmin: a straight line in ln T, capped at exp(EXPMAX).
-  const int s2 = store_single_compound(kWaterLiquidViscosity);
+  const int s2 = define_only_compound(kWaterLiquidViscosity);
   const double t1 = 150.0;
   const double t2 = 100.0;
   const double t3 = 50.0;
@@ -133,7 +130,7 @@ TEST_F(TransportTest, LiquidViscosityOutsideTheRange) {
   EXPECT_EQ(value_at(&VISLIQ, s2, 0.0), std::exp(machine().EXPMAX));
 
   // Form 3 above its range: ln mu tends to ln E as h falls towards 0.
-  const int s3 = store_single_compound(kPoleForm);
+  const int s3 = define_only_compound(kPoleForm);
   EXPECT_GT(value_at(&VISLIQ, s3, 600.0), value_at(&VISLIQ, s3, 1e6));
   EXPECT_NEAR(value_at(&VISLIQ, s3, 1e12), 1e-4, 1e-9);
 }
@@ -177,7 +174,7 @@ TEST_F(TransportTest, VapourViscosityFormulas) {
        300.0, 1e-6 + 4e-8 * 300 - 5e-12 * 9e4 + 1e-15 * 2.7e7 - 1e-19 * 8.1e9},
   };
   for (const FormulaCase& c : cases) check_formula(&VISVAP, c);
-  const int n2 = store_single_compound(kNitrogenChapmanEnskog);
+  const int n2 = define_only_compound(kNitrogenChapmanEnskog);
   EXPECT_NEAR(value_at(&VISVAP, n2, 300.0), 1.76947e-5, 1e-10);
 }
 
@@ -225,7 +222,7 @@ TEST_F(TransportTest, VapourViscosityBranches) {
 }
 
 TEST_F(TransportTest, VapourViscosityKineticShapesOutsideTheRange) {
-  const int s = store_single_compound(kMethaneVapourViscosity);
+  const int s = define_only_compound(kMethaneVapourViscosity);
   // Towards T = 0 it vanishes like sqrt(T); far above it grows like sqrt(T).
   const double low1 = value_at(&VISVAP, s, 1e-4) / std::sqrt(1e-4);
   const double low2 = value_at(&VISVAP, s, 1e-6) / std::sqrt(1e-6);
@@ -235,7 +232,7 @@ TEST_F(TransportTest, VapourViscosityKineticShapesOutsideTheRange) {
   const double high2 = value_at(&VISVAP, s, 1e10) / std::sqrt(1e10);
   EXPECT_NEAR(high1, high2, 1e-4 * high2);
   // A slope below -mu/Tmax at the upper limit is raised to -mu/Tmax.
-  const int f = store_single_compound(
+  const int f = define_only_compound(
       {{192, 1.0}, {193, 1e-2}, {194, -2.0}, {195, 0.0}, {196, 0.0}, {197, 100.0}, {198, 500.0}});
   const testing::PointResult limit = evaluate_at(&VISVAP, f, 500.0);
   EXPECT_NEAR(limit.slope, -2.0 * limit.value / 500.0, 1e-12 * limit.value);
@@ -325,15 +322,15 @@ TEST_F(TransportTest, LiquidConductivityContinuationShapes) {
   };
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.name);
-    const int slot = store_single_compound(s.items);
+    const int slot = define_only_compound(s.items);
     const double at_limit = value_at(&TCLIQ, slot, s.limit);
     EXPECT_NEAR(value_at(&TCLIQ, slot, s.t), s.ratio * at_limit, 1e-9 * at_limit);
   }
   // A gentle slope continues as the straight line through the limit.
-  const int g = store_single_compound(kGentleConductivity);
+  const int g = define_only_compound(kGentleConductivity);
   EXPECT_NEAR(value_at(&TCLIQ, g, 50.0), 0.2 - 1e-4 * 50.0, 1e-15);
   // Form 1: the upper limit is 0.99 Tc even though Tmax lies above Tc.
-  const int f1 = store_single_compound(kCriticalConductivity);
+  const int f1 = define_only_compound(kCriticalConductivity);
   EXPECT_TRUE(evaluate_at(&TCLIQ, f1, 0.99 * 500.0).codes.empty());
   EXPECT_EQ(evaluate_at(&TCLIQ, f1, 0.995 * 500.0).codes, (Codes{-10121, 1}));
 }
@@ -403,7 +400,7 @@ TEST_F(TransportTest, VapourConductivityBranches) {
 }
 
 TEST_F(TransportTest, VapourConductivityFromTheVapourViscosity) {
-  const int s = store_single_compound(kNitrogenConductivityFromViscosity);
+  const int s = define_only_compound(kNitrogenConductivityFromViscosity);
   for (double t : {300.0, 1500.0, 50.0, 3000.0}) {
     SCOPED_TRACE(t);
     const testing::PointResult mu = evaluate_at(&VISVAP, s, t);

@@ -6,14 +6,15 @@
 
 #include "compounds/compound_table.h"
 #include "tests/support/compound_support.h"
-#include "tests/support/correlation_cases.h"
+#include "tests/support/correlation_checks.h"
 
 namespace kelmar {
 namespace {
 
+using testing::BranchRow;
 using testing::codes;
+using testing::ContinuationLimit;
 using testing::define_only_compound;
-using testing::difference_quotient;
 using testing::ItemList;
 using testing::Side;
 using Codes = std::vector<int>;
@@ -35,13 +36,7 @@ Pressure vapour_pressure(double t, bool lderiv = true) {
   return r;
 }
 
-class VapourPressure : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MCONST();
-    free_all_compound_slots();
-  }
-};
+class VapourPressure : public testing::CorrelationTestBase {};
 
 // Forms with coefficients of the kind each form is used with.
 const ItemList kForm1 = {{2, 500.0}, {3, 4.0e6}, {90, 1.0}, {91, -6.5}, {92, 1.2}, {93, -2.0},
@@ -65,17 +60,9 @@ const ItemList kForm6 = {{90, 6.0},  {91, 9600.0}, {92, 2200.0}, {93, 5.0},  {94
                          {95, 2.0},  {96, -1.0},   {97, 0.5},    {98, -0.2}, {99, 300.0},
                          {100, 500.0}};
 
-struct BranchCase {
-  const char* label;
-  const ItemList* items;
-  double t;
-  bool warns;
-  Side side;  // the difference that checks the derivative
-};
-
 // Every form in every branch: below, inside, above the range, at its limits (inside), and the
 // reduced forms at and above Tc.
-const BranchCase kBranches[] = {
+const BranchRow kBranches[] = {
     {"1 below Tmin: the expression", &kForm1, 150.0, true, Side::central},
     {"1 at Tmin", &kForm1, 200.0, false, Side::above},
     {"1 inside", &kForm1, 300.0, false, Side::central},
@@ -113,41 +100,24 @@ const BranchCase kBranches[] = {
 };
 
 TEST_F(VapourPressure, EveryFormAndBranchWithItsExactDerivative) {
-  for (const BranchCase& c : kBranches) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(*c.items);
-    const Pressure at = vapour_pressure(c.t);
-    EXPECT_EQ(at.codes, c.warns ? Codes{-13151} : Codes{});
-    EXPECT_GT(at.p, 0.0);
-    const auto p = [](double t) { return vapour_pressure(t).p; };
-    const double fd = difference_quotient(p, c.t, c.side);
-    EXPECT_NEAR(at.dpdt, fd, 1e-6 * std::fabs(fd));
-    // The value does not depend on whether the derivative is asked for.
-    EXPECT_EQ(vapour_pressure(c.t, false).p, at.p);
-  }
+  testing::check_branch_rows(kBranches, -13151, [](double t, bool lderiv) {
+    const Pressure r = vapour_pressure(t, lderiv);
+    return testing::SlopedResult{r.p, r.dpdt, r.codes};
+  });
 }
 
 // The continuations meet the correlation at the limits with value and slope.
 TEST_F(VapourPressure, ContinuationsMeetTheCorrelationAtTheLimits) {
-  struct Limit {
-    const char* label;
-    const ItemList* items;
-    double t;
-    int outward;  // +1: the continuation lies above the limit
-  };
-  const Limit limits[] = {{"3 Tmin", &kForm3, 275.0, -1}, {"3 Tc", &kForm3, 647.3, +1},
-                          {"1 Tc", &kForm1, 500.0, +1},   {"2 Tmin", &kForm2, 342.2, -1},
-                          {"2 Tmax", &kForm2, 773.0, +1}, {"5 Tmin", &kForm5, 300.0, -1},
-                          {"5 Tmax", &kForm5, 400.0, +1}, {"6 Tmin", &kForm6, 300.0, -1},
-                          {"6 Tmax", &kForm6, 500.0, +1}};
-  for (const Limit& l : limits) {
-    SCOPED_TRACE(l.label);
-    define_only_compound(*l.items);
-    const Pressure in = vapour_pressure(l.t - l.outward * 1e-9);
-    const Pressure out = vapour_pressure(l.t + l.outward * 1e-9);
-    EXPECT_NEAR(out.p, in.p, 1e-9 * in.p);
-    EXPECT_NEAR(out.dpdt, in.dpdt, 1e-6 * std::fabs(in.dpdt));
-  }
+  const ContinuationLimit limits[] = {
+      {"3 Tmin", &kForm3, 275.0, -1}, {"3 Tc", &kForm3, 647.3, +1},
+      {"1 Tc", &kForm1, 500.0, +1},   {"2 Tmin", &kForm2, 342.2, -1},
+      {"2 Tmax", &kForm2, 773.0, +1}, {"5 Tmin", &kForm5, 300.0, -1},
+      {"5 Tmax", &kForm5, 400.0, +1}, {"6 Tmin", &kForm6, 300.0, -1},
+      {"6 Tmax", &kForm6, 500.0, +1}};
+  testing::check_continuations(limits, [](double t) {
+    const Pressure r = vapour_pressure(t);
+    return ValueSlope{r.p, r.dpdt};
+  });
 }
 
 // Water, Wagner 1.5-3-6 with Tc 647.3 K and Pc 221.2 bar, at its normal boiling point.
@@ -246,14 +216,7 @@ TEST_F(VapourPressure, ChebyshevSeriesEndValuesAtTheLimits) {
 
 // Failure handling, one case per code and situation.
 TEST_F(VapourPressure, FailureCodes) {
-  struct FailureCase {
-    const char* label;
-    ItemList items;
-    double t;
-    Codes codes;
-    bool missing;
-  };
-  const FailureCase cases[] = {
+  const testing::FailureRow cases[] = {
       {"no block", {}, 300.0, {13151}, true},
       {"form word missing", {{90, -1.0e35}, {91, 1.0}}, 300.0, {13151}, true},
       {"form word negative", {{90, -2.0}}, 300.0, {13151}, true},
@@ -270,14 +233,10 @@ TEST_F(VapourPressure, FailureCodes) {
       {"form word 5.5 reads 6", {{90, 5.5}, {91, 9600.0}, {92, 2200.0}, {99, 300.0}, {100, 500.0}},
        400.0, {}, false},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    define_only_compound(c.items);
-    const Pressure r = vapour_pressure(c.t);
-    EXPECT_EQ(r.codes, c.codes);
-    EXPECT_EQ(is_missing(r.p), c.missing);
-    EXPECT_EQ(is_missing(r.dpdt), c.missing);
-  }
+  testing::check_failure_rows(cases, [](double t) {
+    const Pressure r = vapour_pressure(t);
+    return testing::CodedOutputs{r.codes, {r.p, r.dpdt}};
+  });
 }
 
 // An error for one compound does not stop the others; listed slots outside the table have no

@@ -19,31 +19,11 @@ using testing::kVapour;
 using testing::single;
 
 // Path state of one AXBNDS call along the temperature at 1e5 Pa.
-struct Path {
-  double t = 0.0, p = 1.0e5, fmix = 0.0;
-  int ftype = 1;
-  double sval = 0.0;
-  FlashSpec spec{-1, 0, -2};
-  double res = 0.0;
-  int np0 = 0;
-  std::array<int, 3> pos0{}, state0{};
-  std::array<double, 36> x0{};
-  std::array<double, 3> beta0{};
-  double xmax = 20000.0, xmin = 1.0;
-  PathPoints pp{};
-  std::array<double, 3> fpt{};
-  std::array<int, 3> nerpt{};
-  std::array<double, 3> zph{};
+struct Path : testing::PathCall {
   bool restst = true, stptst = true;
   double rtol = 1.0e-5, xtol = 1.0e-4;
   int ipnear = 0, ipfar = 0, phfar = 0, phnear = 0;
-  Logical complete = kFalse;
-  int indicator = 0;
-  ErrorBuffer<10> err;
 
-  void seed(int k, double x) {
-    testing::seed_point(pp, fpt.data(), nerpt.data(), k, x, fake_search().point(x, spec, sval));
-  }
   void run(bool jmptst) {
     AXBNDS(to_logical(jmptst), t, p, fmix, ftype, sval, spec, res, np0, pos0.data(),
            state0.data(), x0.data(), beta0.data(), xmax, xmin, pp, fpt.data(), nerpt.data(),
@@ -56,13 +36,8 @@ struct Path {
   }
 };
 
-class BoundaryLocation : public ::testing::Test {
+class BoundaryLocation : public testing::FakeSearchFixture {
  protected:
-  void SetUp() override {
-    testing::set_feed({1.0});
-    testing::set_vapour_liquid_candidates();
-  }
-  testing::FakeEvaluators fakes;
   Path path;
 };
 

@@ -5,6 +5,7 @@
 
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
+#include "tests/support/compound_support.h"
 
 namespace kelmar {
 namespace {
@@ -80,11 +81,7 @@ struct Mix {
   double m = 0.0;
   std::array<double, 12> pure{};
   ErrorBuffer<8> err;
-  std::vector<int> entries() const {
-    std::vector<int> v;
-    for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-    return v;
-  }
+  std::vector<int> entries() const { return testing::codes(err); }
 };
 
 TEST(MixtureMolarMass, BankMethaneAndEthane) {

@@ -16,6 +16,7 @@ using testing::Distribution;
 using testing::fake_models;
 using testing::kBinodalLean;
 using testing::kBinodalRich;
+using testing::margules_split_start;
 using testing::two_margules_liquids;
 
 constexpr double kLeverRich = 0.2670517091;  // fraction of the 1-rich phase of z1 = 0.3, A = 3
@@ -44,9 +45,7 @@ int reported_iterations() {
 
 TEST(FirstOrderMinimisation, MargulesSplitReachesTheBinodal) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   FirstOrder m;
   m.run(d, -0.05);
   ASSERT_EQ(m.err.count, 0) << m.err.at(1);
@@ -136,10 +135,8 @@ TEST(FirstOrderMinimisation, ThetaIsOneWithoutSpecificationPhase) {
 
 TEST(FirstOrderMinimisation, FailedStartEvaluationGives20091) {
   two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d = margules_split_start();
   fake_models().slot(3).fail_code = 10500;
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
   const Distribution before = d;
   FirstOrder m;
   m.dg = -5.0;
@@ -172,30 +169,17 @@ TEST(FirstOrderMinimisation, InvalidKindGives20097) {
 // failure in a row ends the search with the evaluation's entries and 20096.
 TEST(FirstOrderMinimisation, RepeatedTrialFailuresGive20096) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   fake_models().fail_on_call = 0;
   // The start takes calls 1 and 2; from then on the second liquid fails.
   FirstOrder m;
   fake_models().slot(3).fail_code = 0;
-  struct FailLater {
-    static void phprop(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
-                       double p, int nc, const int* list, const double* x, const RequestMask& lv,
-                       double& v, double& dvdt, double& dvdp, double* dvdn, const RequestMask& lf,
-                       double* lnphi, double* dlpdt, double* dlpdp, double* dlpdn, int igsw,
-                       const RequestMask& lh, double& h, double& dhdt, double& dhdp, double* dhdn,
-                       double& s, double& dsdt, double& dsdp, double* dsdn, ErrorList& err) {
-      testing::fake_phprop(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp,
-                           dvdn, lf, lnphi, dlpdt, dlpdp, dlpdn, igsw, lh, h, dhdt, dhdp, dhdn, s,
-                           dsdt, dsdp, dsdn, err);
-      if (fake_models().calls.size() > 2 && islot == 3) {
-        err.reset();
-        err.append(10501);
-      }
+  fake_models().after = [](int islot, double*, ErrorList& err) {
+    if (fake_models().calls.size() > 2 && islot == 3) {
+      err.reset();
+      err.append(10501);
     }
   };
-  set_phase_property(&FailLater::phprop);
   m.run(d, -0.05);
   ASSERT_EQ(m.err.count, 3);
   EXPECT_EQ(m.err.at(1), 10501);
@@ -213,15 +197,7 @@ struct FlippingVapour {
     static double e = 0.0;
     return e;
   }
-  static void phprop(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
-                     double p, int nc, const int* list, const double* x, const RequestMask& lv,
-                     double& v, double& dvdt, double& dvdp, double* dvdn, const RequestMask& lf,
-                     double* lnphi, double* dlpdt, double* dlpdp, double* dlpdn, int igsw,
-                     const RequestMask& lh, double& h, double& dhdt, double& dhdp, double* dhdn,
-                     double& s, double& dsdt, double& dsdp, double* dsdn, ErrorList& err) {
-    testing::fake_phprop(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp,
-                         dvdn, lf, lnphi, dlpdt, dlpdp, dlpdn, igsw, lh, h, dhdt, dhdp, dhdn, s,
-                         dsdt, dsdp, dsdn, err);
+  static void after(int islot, double* lnphi, ErrorList&) {
     if (islot == 4) lnphi[0] += (fake_models().calls.size() % 4 < 2 ? 1.0 : -1.0) * eps();
   }
 };
@@ -233,7 +209,7 @@ void flipping_vapour(double eps) {
   fake_models().slot(2).state = 2;
   fake_models().slot(4).lnphi = {-std::log(4.0), std::log(2.0)};
   FlippingVapour::eps() = eps;
-  set_phase_property(&FlippingVapour::phprop);
+  fake_models().after = &FlippingVapour::after;
 }
 
 TEST(FirstOrderMinimisation, IterationLimitCodesFollowTheGradientNorm) {

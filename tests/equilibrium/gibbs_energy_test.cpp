@@ -13,6 +13,7 @@ using testing::Distribution;
 using testing::fake_models;
 using testing::kBinodalLean;
 using testing::kBinodalRich;
+using testing::margules_binodal_split;
 using testing::two_margules_liquids;
 
 struct PlainGibbs {
@@ -38,10 +39,7 @@ TEST(PlainGibbsEnergy, IdealEquimolarPhaseGivesLnHalf) {
 
 TEST(PlainGibbsEnergy, MargulesBinodalSplit) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  const double b = (0.3 - kBinodalLean) / (kBinodalRich - kBinodalLean);
-  Distribution d;
-  d.add(1, kBinodalLean, 1.0 - b);
-  d.add(2, kBinodalRich, b);
+  Distribution d = margules_binodal_split();
   PlainGibbs e;
   e.run(d);
   EXPECT_EQ(e.err.count, 0);
@@ -145,10 +143,7 @@ struct Objective {
 
 TEST(GibbsObjective, WithoutSpecificationItIsThePlainGibbsEnergy) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  const double b = (0.3 - kBinodalLean) / (kBinodalRich - kBinodalLean);
-  Distribution d;
-  d.add(1, kBinodalLean, 1.0 - b);
-  d.add(2, kBinodalRich, b);
+  Distribution d = margules_binodal_split();
   Objective o;
   o.run(d, 0, 0.0, 0);
   EXPECT_EQ(o.err.count, 0);

@@ -9,6 +9,7 @@
 #include "equilibrium/flash.h"
 #include "tests/support/engine_problem.h"
 #include "tests/support/fake_phase_models.h"
+#include "tests/support/gibbs_fixtures.h"
 
 namespace kelmar {
 namespace {
@@ -34,13 +35,7 @@ struct MargulesCase {
   std::array<int, 3> states{2, 2, 2};
 
   explicit MargulesCase(double a_, double z1 = 0.3) : a(a_) {
-    testing::set_feed({z1, 1.0 - z1});
-    testing::set_groups({{1, 2, 1}}, false);
-    testing::install_fake_models();
-    testing::FakePhase& ph = fake_models().slot(1);
-    ph.form = testing::FakePhase::Form::kMargules;
-    ph.margules_a = a;
-    ph.state = 2;
+    testing::one_margules_liquid(a, z1);
     x[0] = z1;
     x[1] = 1.0 - z1;
     const auto lp = margules(a, z1);

@@ -5,33 +5,19 @@
 #include <vector>
 
 #include "equilibrium/flash.h"
-#include "tests/support/compound_fill.h"
 #include "tests/support/engine_problem.h"
 
 namespace kelmar {
 namespace {
 
-using testing::add_compound;
-
-int define_phase(int kind, int key, int model) {
-  std::array<int, 8> models{};
-  models[0] = model;
-  int slot = 0;
-  ErrorBuffer<4> err;
-  PHDDEF(kind, key, models.data(), slot, err);
-  EXPECT_FALSE(ERRFAT(err));
-  return slot;
-}
+using testing::define_phase;
+using testing::three_compounds;
 
 // METHANE (1), WATER (2), PROPANE (3) with feed (1, 1, 1), and three candidate phases on one
 // ln-phi model: a vapour (label 1), a liquid (label 2) with key LIQUID_KEY and an aqueous liquid
 // (label 3) keyed to water.
 void package(int liquid_key = -2, const std::vector<double>& feed = {1, 1, 1}) {
-  add_compound("METHANE", {{1, 16.0}, {2, 190.6}, {3, 4.6e6}, {5, 0.011}, {23, 1.0}});
-  add_compound("WATER", {{1, 18.0}, {2, 647.1}, {3, 22.06e6}, {5, 0.344}, {23, 1.0}});
-  add_compound("PROPANE", {{1, 44.1}, {2, 369.8}, {3, 4.25e6}, {5, 0.152}, {23, 1.0}});
-  ErrorBuffer<4> init;
-  AXINIT(init);
+  three_compounds();
   const std::vector<int> phases{define_phase(1, 0, -1), define_phase(2, liquid_key, -1),
                                 define_phase(2, 2, -1)};
   const std::vector<int> comps{1, 2, 3};

@@ -4,40 +4,15 @@
 #include <vector>
 
 #include "equilibrium/flash.h"
-#include "tests/support/compound_fill.h"
+#include "tests/support/compound_support.h"
+#include "tests/support/engine_problem.h"
 #include "tests/support/fake_phase_models.h"
 
 namespace kelmar {
 namespace {
 
-using testing::add_compound;
-
-std::vector<int> codes_of(const ErrorList& err) {
-  std::vector<int> v;
-  for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-  return v;
-}
-
-// A phase definition whose ln-phi model "slot" is MODEL. Model numbers of 0 or below are stored
-// without a check of the model registry, and the engine only compares them.
-int define_phase(int kind, int key, int model) {
-  std::array<int, 8> models{};
-  models[0] = model;
-  int slot = 0;
-  ErrorBuffer<4> err;
-  PHDDEF(kind, key, models.data(), slot, err);
-  EXPECT_FALSE(ERRFAT(err)) << "phase definition";
-  return slot;
-}
-
-// Three compounds: METHANE (1), WATER (2), PROPANE (3), loaded into the engine.
-void three_compounds() {
-  add_compound("METHANE", {{1, 16.0}, {2, 190.6}, {3, 4.6e6}, {5, 0.011}, {23, 1.0}});
-  add_compound("WATER", {{1, 18.0}, {2, 647.1}, {3, 22.06e6}, {5, 0.344}, {23, 1.0}});
-  add_compound("PROPANE", {{1, 44.1}, {2, 369.8}, {3, 4.25e6}, {5, 0.152}, {23, 1.0}});
-  ErrorBuffer<4> err;
-  AXINIT(err);
-}
+using testing::define_phase;
+using testing::three_compounds;
 
 struct Package {
   int vapour = 0, liquid = 0, aqueous = 0;
@@ -57,7 +32,7 @@ std::vector<int> set_up(const std::vector<int>& comps, const std::vector<int>& p
   FLDDEF(static_cast<int>(comps.size()), comps.data(), static_cast<int>(phases.size()),
          phases.data(), slot, err);
   AXSYST(slot, static_cast<int>(comps.size()), 1, feed.data(), 3, s1, s2, err);
-  const std::vector<int> codes = codes_of(err);
+  const std::vector<int> codes = testing::codes(err);
   ErrorBuffer<1> release;
   FLDREL(slot, release);
   return codes;

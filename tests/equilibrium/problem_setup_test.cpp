@@ -7,17 +7,12 @@
 
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
+#include "tests/support/compound_support.h"
 
 namespace kelmar {
 namespace {
 
 using testing::add_compound;
-
-std::vector<int> codes_of(const ErrorList& err) {
-  std::vector<int> v;
-  for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-  return v;
-}
 
 // Compounds with the given type codes and acentric factors, loaded into the engine.
 void compounds(std::initializer_list<std::pair<int, double>> type_and_omega) {
@@ -44,7 +39,7 @@ std::vector<int> setup(int slot, std::vector<double> feeds, int nfeed = 1, int m
   ErrorBuffer<8> err;
   const int ldf = static_cast<int>(feeds.size()) / std::max(nfeed, 1);
   AXSYST(slot, ldf, nfeed, feeds.data(), maxph, FlashSpec{}, FlashSpec{}, err);
-  return codes_of(err);
+  return testing::codes(err);
 }
 
 TEST(ProblemSetup, NormalisesTheFeedAndMarksTraceComponents) {

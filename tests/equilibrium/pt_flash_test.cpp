@@ -9,33 +9,20 @@
 
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
+#include "tests/support/compound_support.h"
+#include "tests/support/engine_problem.h"
 #include "tests/support/fake_phase_models.h"
 #include "tests/support/gibbs_fixtures.h"
 
 namespace kelmar {
 namespace {
 
+using testing::define_phase;
 using testing::fake_models;
 using testing::kBinodalLean;
 using testing::kBinodalRich;
 
 constexpr double kLeverRich = 0.2670517091;  // fraction of the 1-rich phase at z1 = 0.3, A = 3
-
-std::vector<int> codes_of(const ErrorList& err) {
-  std::vector<int> v;
-  for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-  return v;
-}
-
-int define_phase(int kind, int key, int model) {
-  std::array<int, 8> models{};
-  models[0] = model;
-  int slot = 0;
-  ErrorBuffer<4> err;
-  PHDDEF(kind, key, models.data(), slot, err);
-  EXPECT_FALSE(ERRFAT(err));
-  return slot;
-}
 
 // Two compounds, NLIQ liquid candidates of one ln-phi model (phase slots 1..NLIQ) answering as
 // a Margules liquid of parameter A, and optionally a vapour of another model (next slot,
@@ -97,7 +84,7 @@ struct MargulesFlash {
 TEST(PtFlash, MargulesLiquidSplitsIntoItsBinodalPhases) {
   MargulesFlash f(3.0, 2);
   f.run();
-  EXPECT_EQ(f.err.count, 0) << ::testing::PrintToString(codes_of(f.err));
+  EXPECT_EQ(f.err.count, 0) << ::testing::PrintToString(testing::codes(f.err));
   ASSERT_EQ(f.np, 2);
   EXPECT_GE(f.indicator, 0);
   const int rich = f.X(1, 1) > f.X(1, 2) ? 1 : 2;
@@ -138,7 +125,7 @@ TEST(PtFlash, OnePhaseAllowedKeepsAnUnstableFeedWithAWarning) {
   MargulesFlash f(3.0, 2);
   f.maxph = 1;
   f.run();
-  EXPECT_EQ(codes_of(f.err), std::vector<int>{-20001});
+  EXPECT_EQ(testing::codes(f.err), std::vector<int>{-20001});
   ASSERT_EQ(f.np, 1);
   EXPECT_EQ(f.amounts[0], 2.0);
   EXPECT_EQ(f.X(1, 1), 0.3);
@@ -158,7 +145,7 @@ TEST(PtFlash, TemperatureOrPressureBelowSmallIsRefused) {
     f.np = 7;
     f.run();
     EXPECT_EQ(f.err.count, 1);
-    EXPECT_EQ(codes_of(f.err), std::vector<int>{20001});
+    EXPECT_EQ(testing::codes(f.err), std::vector<int>{20001});
     EXPECT_EQ(f.np, 0);
     EXPECT_TRUE(fake_models().calls.empty());
   }
@@ -191,7 +178,7 @@ TEST(PtFlash, SetupAndSinglePhaseFailuresReturnNoPhase) {
     MargulesFlash f(3.0, 2);
     f.feed = {0.0, 0.0};
     f.run();
-    EXPECT_EQ(codes_of(f.err), (std::vector<int>{20135, 20002}));
+    EXPECT_EQ(testing::codes(f.err), (std::vector<int>{20135, 20002}));
     EXPECT_EQ(f.np, 0);
   }
   {
@@ -229,7 +216,7 @@ TEST(PtFlash, FailedTestOrMinimisationReturnsTheCommittedPhase) {
     MargulesFlash f(3.0, 2);
     fake_models().fail_from_call = 2;  // every trial of the test
     f.run();
-    EXPECT_EQ(codes_of(f.err), (std::vector<int>{20083, 20004}));
+    EXPECT_EQ(testing::codes(f.err), (std::vector<int>{20083, 20004}));
     ASSERT_EQ(f.np, 1);
     EXPECT_EQ(f.amounts[0], 2.0);
     EXPECT_EQ(f.X(1, 1), 0.3);
@@ -257,7 +244,7 @@ TEST(PtFlash, AcceptedEstimateStartsTheMinimisation) {
   f.x = {0.1, 0.9, 0.9, 0.1, 0.0, 0.0};
   f.amounts = {1.4, 0.6, 0.0};
   f.run();
-  EXPECT_EQ(f.err.count, 0) << ::testing::PrintToString(codes_of(f.err));
+  EXPECT_EQ(f.err.count, 0) << ::testing::PrintToString(testing::codes(f.err));
   ASSERT_EQ(f.np, 2);
   const int rich = f.X(1, 1) > f.X(1, 2) ? 1 : 2;
   EXPECT_NEAR(f.X(1, rich), kBinodalRich, 1e-9);
@@ -319,7 +306,7 @@ TEST(PtFlash, EstimateWithTwoEqualPhasesMergesThem) {
   e.xest = {kBinodalRich, 1.0 - kBinodalRich, kBinodalRich, 1.0 - kBinodalRich, kBinodalLean,
             1.0 - kBinodalLean, 0.0, 0.0};
   e.run();
-  EXPECT_EQ(e.err.count, 0) << ::testing::PrintToString(codes_of(e.err));
+  EXPECT_EQ(e.err.count, 0) << ::testing::PrintToString(testing::codes(e.err));
   ASSERT_EQ(e.npest, 2);
   EXPECT_EQ(e.np, 2);
   EXPECT_EQ(e.gstar, -1.0);
@@ -355,7 +342,7 @@ TEST(PtFlash, UnusableEstimatesAreRefused) {
     if (c == 3) e.xest[2] = 1e-18, e.xest[3] = 0.0;
     const int npest = e.npest;
     e.run();
-    EXPECT_EQ(codes_of(e.err), std::vector<int>{-20461}) << "case " << c;
+    EXPECT_EQ(testing::codes(e.err), std::vector<int>{-20461}) << "case " << c;
     EXPECT_EQ(e.npest, npest);
     EXPECT_EQ(e.np, -1);
     EXPECT_EQ(e.a[0], -1.0);

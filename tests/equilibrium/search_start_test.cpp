@@ -17,12 +17,8 @@ using testing::kLiquid;
 using testing::kVapour;
 using testing::single;
 
-class SearchStart : public ::testing::Test {
+class SearchStart : public testing::FakeSearchFixture {
  protected:
-  void SetUp() override {
-    testing::set_feed({1.0});
-    testing::set_vapour_liquid_candidates();
-  }
   // AXBRK1 along T at 1e5 Pa from START_T with the enthalpy specification.
   void brk1(double start_t, double step0 = 0.0) {
     t = start_t;
@@ -39,7 +35,6 @@ class SearchStart : public ::testing::Test {
   }
   int points() const { return static_cast<int>(fake_search().point_calls.size()); }
 
-  testing::FakeEvaluators fakes;
   double t = 0.0, p = 1.0e5, fmix = 0.0, sval = 0.0;
   FlashSpec spec{-1, 0, -2};
   std::array<int, 3> pos0{};

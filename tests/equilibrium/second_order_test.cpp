@@ -17,6 +17,8 @@ using testing::fake_models;
 using testing::FakePhase;
 using testing::kBinodalLean;
 using testing::kBinodalRich;
+using testing::margules_binodal_split;
+using testing::margules_split_start;
 using testing::two_margules_liquids;
 
 constexpr double kLeverRich = 0.2670517091;
@@ -241,19 +243,14 @@ TEST(SecondOrderTerms, SpecifiedPhaseTermsAgreeWithFiniteDifferences) {
 TEST(SecondOrderTerms, MargulesPairAgreesWithFiniteDifferences) {
   // Two phases of two components: two variables, Hessian of three entries.
   two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   Variables v;
   v.select(d, 0, 1e-6);
   ASSERT_EQ(v.nvar, 2);
   Terms t;
   t.run(d, v);
   // At the binodal the gradient vanishes.
-  const double b = (0.3 - kBinodalLean) / (kBinodalRich - kBinodalLean);
-  Distribution e;
-  e.add(1, kBinodalLean, 1.0 - b);
-  e.add(2, kBinodalRich, b);
+  Distribution e = margules_binodal_split();
   Variables ve;
   ve.select(e, 0, 1e-6);
   Terms te;
@@ -267,10 +264,8 @@ TEST(SecondOrderTerms, MargulesPairAgreesWithFiniteDifferences) {
 
 TEST(SecondOrderTerms, FailedEvaluationLeavesBigAndTheEntries) {
   two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d = margules_split_start();
   fake_models().slot(3).fail_code = 10500;
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
   Variables v;
   v.select(d, 0, 1e-6);
   Terms t;
@@ -290,9 +285,7 @@ TEST(SecondOrderTerms, FailedEvaluationLeavesBigAndTheEntries) {
 
 TEST(SecondOrderTerms, HessianStoreIsLeftAloneWithoutTheHessian) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   Variables v;
   v.select(d, 0, 1e-6);
   Terms t;
@@ -380,9 +373,7 @@ TEST(SecondOrderMinimisation, OnePhaseGives20181WithoutEvaluation) {
 
 TEST(SecondOrderMinimisation, MargulesSplitConvergesQuadratically) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   CaptureDiagnostics cap;
   SecondOrder m;
   m.run(d, 0.0, 0, 0.0, 3);
@@ -408,10 +399,7 @@ TEST(SecondOrderMinimisation, MargulesSplitConvergesQuadratically) {
 
 TEST(SecondOrderMinimisation, ConvergedStartTakesOneEvaluation) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  const double b = (0.3 - kBinodalLean) / (kBinodalRich - kBinodalLean);
-  Distribution d;
-  d.add(1, kBinodalLean, 1.0 - b);
-  d.add(2, kBinodalRich, b);
+  Distribution d = margules_binodal_split();
   CaptureDiagnostics cap;
   SecondOrder m;
   m.run(d, 0.0, 0, 0.0, 2);
@@ -425,9 +413,7 @@ TEST(SecondOrderMinimisation, ConvergedStartTakesOneEvaluation) {
 
 TEST(SecondOrderMinimisation, EightRejectionsGive20184) {
   two_margules_liquids(3.0, {0.3, 0.7});
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
+  Distribution d = margules_split_start();
   fake_models().fail_from_call = 3;  // every trial point fails; the start is evaluated
   CaptureDiagnostics cap;
   SecondOrder m;
@@ -445,10 +431,8 @@ TEST(SecondOrderMinimisation, EightRejectionsGive20184) {
 
 TEST(SecondOrderMinimisation, FailedStartGives20183) {
   two_margules_liquids(3.0, {0.3, 0.7});
+  Distribution d = margules_split_start();
   fake_models().slot(2).fail_code = 10500;
-  Distribution d;
-  d.add(1, 0.1, 0.75);
-  d.add(2, 0.9, 0.25);
   SecondOrder m;
   m.run(d);
   ASSERT_EQ(m.err.count, 2);

@@ -19,6 +19,8 @@ using testing::kAqueousSlot;
 using testing::kLiquidSlot;
 using testing::kVapourSlot;
 using testing::label_of;
+using testing::methane_water;
+using testing::water;
 
 // One point: the distribution in and out, the residual and the list.
 struct Point {
@@ -47,9 +49,6 @@ struct Point {
   }
   double x_of(int i, int k) const { return x[static_cast<std::size_t>(col12(k) + i - 1)]; }
 };
-
-Feed water() { return Feed{{testing::kWater}, {1.0}}; }
-Feed methane_water() { return Feed{{testing::kMethane, testing::kWater}, {0.5, 0.5}}; }
 
 // Water at 101325 Pa boils at this temperature with the package's equation of state.
 constexpr double kWaterBoils = 375.506424;

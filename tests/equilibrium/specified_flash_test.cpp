@@ -23,6 +23,8 @@ using testing::FlashResult;
 using testing::kAqueousSlot;
 using testing::kLiquidSlot;
 using testing::kVapourSlot;
+using testing::methane_water;
+using testing::water;
 
 // One call of AXFL02 on a system over the feed's compounds and the three phases.
 struct Flash {
@@ -65,9 +67,6 @@ struct Flash {
     return 0.0;
   }
 };
-
-Feed water() { return Feed{{testing::kWater}, {1.0}}; }
-Feed methane_water() { return Feed{{testing::kMethane, testing::kWater}, {0.5, 0.5}}; }
 
 // ---------------------------------------------------------------------------------------------
 // Entry checks.

@@ -7,6 +7,7 @@
 #include "equilibrium/flash.h"
 #include "tests/support/engine_problem.h"
 #include "tests/support/fake_phase_models.h"
+#include "tests/support/gibbs_fixtures.h"
 
 namespace kelmar {
 namespace {
@@ -51,15 +52,9 @@ struct Stab {
 
 // A Margules liquid (slot 1) present at the feed z = (z1, 1 - z1), with room for a second liquid.
 void margules_case(Stab& s, double a, double z1 = 0.3) {
-  testing::set_feed({z1, 1.0 - z1});
-  testing::set_groups({{1, 2, 1}}, false);
+  testing::one_margules_liquid(a, z1);
   problem().GCNT[1] = 2;
   problem().NFLUID = 1;
-  testing::install_fake_models();
-  testing::FakePhase& ph = fake_models().slot(1);
-  ph.form = testing::FakePhase::Form::kMargules;
-  ph.margules_a = a;
-  ph.state = 2;
   s.x[0] = z1;
   s.x[1] = 1.0 - z1;
   s.lnphi[0] = a * (1.0 - z1) * (1.0 - z1);

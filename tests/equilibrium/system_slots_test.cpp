@@ -5,16 +5,11 @@
 
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/engine_problem.h"
 
 namespace kelmar {
 namespace {
-
-std::vector<int> codes_of(const ErrorList& err) {
-  std::vector<int> v;
-  for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-  return v;
-}
 
 // Reserve with empty lists (valid whatever the tables hold).
 int reserve(int slot, ErrorList& err) {
@@ -34,7 +29,7 @@ TEST(SystemSlots, TwoReservationsTakeBothSlotsAndAThirdFindsNone) {
   EXPECT_EQ(reserve(0, err), 2);
   EXPECT_EQ(err.count, 0);
   EXPECT_EQ(reserve(0, err), 0);
-  EXPECT_EQ(codes_of(err), std::vector<int>{20427});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{20427});
 }
 
 TEST(SystemSlots, SlotOutsideZeroToTwoAsksForTheFirstFreeSlot) {
@@ -72,7 +67,7 @@ TEST(SystemSlots, ReleaseFreesTheSlotAndRejectsOtherNumbers) {
   for (const int bad : {0, 3, -1}) {
     err.append(555);  // the release sets its own count
     FLDREL(bad, err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{20431}) << bad;
+    EXPECT_EQ(testing::codes(err), std::vector<int>{20431}) << bad;
   }
 }
 
@@ -84,7 +79,7 @@ TEST(SystemSlots, MoreCompoundsThanTheTableHoldsIsReportedAloneButStored) {
   ErrorBuffer<8> err;
   int slot = 0;
   FLDDEF(nc + 1, comps.data(), 0, nullptr, slot, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{20421});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{20421});
   EXPECT_EQ(slot, 1);
   EXPECT_FALSE(is_true(equilibrium_system(1).FREE));  // taken all the same
   EXPECT_EQ(equilibrium_system(1).NCOMP, nc + 1);
@@ -98,7 +93,7 @@ TEST(SystemSlots, MorePhasesThanDefinedIsReportedAlone) {
   ErrorBuffer<8> err;
   int slot = 0;
   FLDDEF(0, nullptr, ndef + 1, phases.data(), slot, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{20424});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{20424});
   EXPECT_EQ(slot, 1);
 }
 
@@ -153,7 +148,7 @@ TEST(SystemSlots, GetOfAFreeOrUnknownSlotFailsAndWritesNothing) {
     int nc = -5, nph = -5;
     ErrorBuffer<2> err;
     FLDGET(slot, nc, comps.data(), nph, phases.data(), err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{20441}) << slot;
+    EXPECT_EQ(testing::codes(err), std::vector<int>{20441}) << slot;
     EXPECT_EQ(nc, -5);
     EXPECT_EQ(nph, -5);
     EXPECT_EQ(comps[0], -5);
@@ -202,7 +197,7 @@ TEST(SystemSlots, CompoundListCodes) {
     ErrorBuffer<8> err;
     int slot = 1;
     FLDDEF(static_cast<int>(c.comps.size()), c.comps.data(), 0, nullptr, slot, err);
-    EXPECT_EQ(codes_of(err), c.codes);
+    EXPECT_EQ(testing::codes(err), c.codes);
     EXPECT_EQ(slot, 1);
     const EquilibriumSystem& s = equilibrium_system(1);
     EXPECT_FALSE(is_true(s.FREE));  // stored whatever was found
@@ -262,7 +257,7 @@ TEST(SystemSlots, PhaseListCodes) {
     ErrorBuffer<8> err;
     int slot = 2;
     FLDDEF(0, nullptr, static_cast<int>(c.phases.size()), c.phases.data(), slot, err);
-    EXPECT_EQ(codes_of(err), c.codes);
+    EXPECT_EQ(testing::codes(err), c.codes);
     EXPECT_EQ(equilibrium_system(2).NPH, static_cast<int>(c.phases.size()));
     EXPECT_EQ(equilibrium_system(2).PHASES[1], c.phases[1]);
   }

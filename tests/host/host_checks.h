@@ -491,6 +491,18 @@ inline void compare_three_phases(Checker& c, int n, const int32_t* present, cons
   }
 }
 
+// The feed of both fixed-number flashes, a natural gas with water and a heavy end (methane,
+// ethane, propane, butane, carbon dioxide, water, C30+) over the three phases, and the outputs
+// of its flash, filled with 42 before the call.
+struct NaturalGasFlash {
+  const int32_t nph = 3, phases[3] = {0, 1, 2}, n = 7, idx[7] = {0, 1, 2, 3, 4, 6, 11};
+  const double z[7] = {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02};
+  int32_t np = -1, present[3] = {-1, -1, -1};
+  double amounts[3] = {42.0, 42.0, 42.0};
+  double x[21];
+  NaturalGasFlash() { std::fill(std::begin(x), std::end(x), 42.0); }
+};
+
 // A PT flash with numbers fixed on Linux: a natural gas with water and a heavy end at 320 K and
 // 5 MPa splits into a vapour, a hydrocarbon liquid and a water-rich liquid; every platform must
 // return the same phases, amounts and compositions to 1e-12 relative.
@@ -498,17 +510,12 @@ inline void check_pt_flash_gives_the_fixed_numbers(const Library& lib, Checker& 
   if (initialise(lib) != 0) return c.fail(__FILE__, __LINE__, "the package set-up failed");
   auto flash = lib.get<decltype(&PPPTFLASH)>("PPPTFLASH");
   if (!flash) return c.fail(__FILE__, __LINE__, "PPPTFLASH is missing");
-  // methane, ethane, propane, butane, carbon dioxide, water, C30+
-  const int32_t nph = 3, phases[3] = {0, 1, 2}, n = 7, idx[7] = {0, 1, 2, 3, 4, 6, 11};
-  const double z[7] = {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02};
+  NaturalGasFlash f;
   const double t = 320.0, p = 5.0e6;
-  int32_t np = -1, present[3] = {-1, -1, -1};
-  double amounts[3] = {42.0, 42.0, 42.0};
-  double x[21];
-  std::fill(std::begin(x), std::end(x), 42.0);
-  const int32_t st = flash(&nph, phases, &p, &t, &n, idx, z, &np, present, amounts, x);
-  HOST_CHECK(c, st == 0 && np == 3, "PPPTFLASH: status " << st << ", " << np << " phases");
-  if (st != 0 || np != 3) return;
+  const int32_t st =
+      flash(&f.nph, f.phases, &p, &t, &f.n, f.idx, f.z, &f.np, f.present, f.amounts, f.x);
+  HOST_CHECK(c, st == 0 && f.np == 3, "PPPTFLASH: status " << st << ", " << f.np << " phases");
+  if (st != 0 || f.np != 3) return;
   const int32_t want_present[3] = {0, 1, 2};
   const double want_amounts[3] = {0.88787812500468044, 0.03394107126473727,
                                   0.078180803730582338};
@@ -522,7 +529,7 @@ inline void check_pt_flash_gives_the_fixed_numbers(const Library& lib, Checker& 
       // AQUEOUSLIQUID
       3.1912807917518552e-07, 1.1247187797016839e-09, 4.2792997194358064e-12,
       1.2867128666751055e-14, 3.4937935034090093e-05, 0.99996474180787576, 0.0};
-  compare_three_phases(c, n, present, amounts, x, want_present, want_amounts, want_x);
+  compare_three_phases(c, f.n, f.present, f.amounts, f.x, want_present, want_amounts, want_x);
 }
 
 // A PH flash with numbers fixed on Linux: the same natural gas with water and a heavy end at
@@ -532,18 +539,13 @@ inline void check_ph_flash_gives_the_fixed_numbers(const Library& lib, Checker& 
   if (initialise(lib) != 0) return c.fail(__FILE__, __LINE__, "the package set-up failed");
   auto flash = lib.get<decltype(&PPPHFLASH)>("PPPHFLASH");
   if (!flash) return c.fail(__FILE__, __LINE__, "PPPHFLASH is missing");
-  // methane, ethane, propane, butane, carbon dioxide, water, C30+
-  const int32_t nph = 3, phases[3] = {0, 1, 2}, n = 7, idx[7] = {0, 1, 2, 3, 4, 6, 11};
-  const double z[7] = {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02};
+  NaturalGasFlash f;
   const double p = 5.0e6, h = -8000.0;
   double t = 300.0;
-  int32_t np = -1, present[3] = {-1, -1, -1};
-  double amounts[3] = {42.0, 42.0, 42.0};
-  double x[21];
-  std::fill(std::begin(x), std::end(x), 42.0);
-  const int32_t st = flash(&nph, phases, &p, &h, &n, idx, z, &t, &np, present, amounts, x);
-  HOST_CHECK(c, st == 0 && np == 3, "PPPHFLASH: status " << st << ", " << np << " phases");
-  if (st != 0 || np != 3) return;
+  const int32_t st =
+      flash(&f.nph, f.phases, &p, &h, &f.n, f.idx, f.z, &t, &f.np, f.present, f.amounts, f.x);
+  HOST_CHECK(c, st == 0 && f.np == 3, "PPPHFLASH: status " << st << ", " << f.np << " phases");
+  if (st != 0 || f.np != 3) return;
   HOST_CHECK(c, close_to(t, 295.47649455971037), "PPPHFLASH temperature " << t);
   const int32_t want_present[3] = {0, 1, 2};
   const double want_amounts[3] = {0.87789683656786921, 0.042544428008663822,
@@ -558,7 +560,7 @@ inline void check_ph_flash_gives_the_fixed_numbers(const Library& lib, Checker& 
       // AQUEOUSLIQUID
       6.3338512973173066e-08, 1.1737820953832602e-10, 1.8161614114465469e-13,
       2.0788668937763668e-16, 2.2874365768548507e-05, 0.9999770621781584, 0.0};
-  compare_three_phases(c, n, present, amounts, x, want_present, want_amounts, want_x);
+  compare_three_phases(c, f.n, f.present, f.amounts, f.x, want_present, want_amounts, want_x);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,30 +11,23 @@
 #include "interface/package.h"
 #include "equilibrium/flash.h"
 #include "tests/support/compound_support.h"
+#include "tests/support/package_support.h"
 #include "tests/support/phprop_call.h"
 #include "tests/support/setup_standins.h"
 
 namespace kelmar {
 namespace {
 
-constexpr double kR = 8.31441;
+using testing::call_ppinit;
+using testing::stored_item;
+using testing::text;
 
-std::string text(const char* buf, int len) {
-  return std::string(buf, static_cast<std::size_t>(len));
-}
+constexpr double kR = 8.31441;
 
 int32_t xinit(int32_t* count = nullptr) {
   char version[8];
   int32_t c = 0;
   const int32_t status = PPXINIT(version, 8, &c);
-  if (count != nullptr) *count = c;
-  return status;
-}
-
-int32_t init(int32_t* count = nullptr) {
-  char version[8];
-  int32_t c = 0;
-  const int32_t status = PPINIT(version, 8, &c);
   if (count != nullptr) *count = c;
   return status;
 }
@@ -68,13 +61,6 @@ std::string stored_text(int slot, int item) {
   ErrorBuffer<10> err;
   CMPSR7(1, &slot, item, &buf, err);
   return std::string(buf.trimmed());
-}
-
-double stored_item(int slot, int item) {
-  double v = 0;
-  ErrorBuffer<10> err;
-  CMPCON(1, &slot, item, &v, err);
-  return v;
 }
 
 // PPXINIT, methane and water, PPXSETUP.
@@ -125,7 +111,7 @@ TEST(AlternativeInit, LaterCallsReturnTheFirstStatusAndLeaveTheModeAlone) {
 
 TEST(AlternativeInit, AfterPpinitItReturnsPpinitsStatusAndChangesNothing) {
   testing::install_setup_standins(5);
-  ASSERT_EQ(init(), 5);
+  ASSERT_EQ(call_ppinit(), 5);
   const std::size_t calls = testing::setup_record().calls.size();
   int32_t count = 0;
   EXPECT_EQ(xinit(&count), 5);
@@ -138,7 +124,7 @@ TEST(AlternativeInit, AfterPpinitItReturnsPpinitsStatusAndChangesNothing) {
 TEST(AlternativeInit, PpinitAfterItReturnsZeroAndClearsTheMode) {
   ASSERT_EQ(xinit(), 0);
   int32_t count = 0;
-  EXPECT_EQ(init(&count), 0);
+  EXPECT_EQ(call_ppinit(&count), 0);
   EXPECT_EQ(count, 2);
   EXPECT_FALSE(interface_state().AltModeFlag);
   EXPECT_TRUE(interface_state().InitialisedFlag);
@@ -399,7 +385,7 @@ TEST(AlternativeProperties, ReducedEntryChecksItsIndexAndAsksThroughTheMap) {
 // rather than silently another property.
 TEST(AlternativeProperties, AfterPpinitTheReducedMapIsEmpty) {
   testing::install_setup_standins();
-  ASSERT_EQ(init(), 0);
+  ASSERT_EQ(call_ppinit(), 0);
   const int32_t vapour = 0, n = 1, idx[1] = {0}, prop = 0;
   const double t = 300.0, p = 1.0e5, x[1] = {1.0};
   int32_t rows = 5, cols = 5, ig = 5;

@@ -7,20 +7,13 @@
 
 #include "equilibrium/flash.h"
 #include "interface/package.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/package_support.h"
 
 namespace kelmar {
 namespace {
 
 using namespace testing;
-
-std::string text(const char* buf, int len) {
-  return std::string(buf, static_cast<std::size_t>(len));
-}
-std::string padded(std::string s, std::size_t len) {
-  s.resize(len, ' ');
-  return s;
-}
 
 class CataloguePackage : public ::testing::Test {
  protected:
@@ -29,13 +22,6 @@ class CataloguePackage : public ::testing::Test {
 
 int32_t get_const(int32_t index, const char* name, double& value) {
   return PPGETCONST(&index, name, static_cast<int32_t>(std::strlen(name)), &value);
-}
-
-double record_item(int slot, int item) {
-  double v = 0;
-  ErrorBuffer<10> err;
-  CMPCON(1, &slot, item, &v, err);
-  return v;
 }
 
 TEST_F(CataloguePackage, CompoundIdentification) {
@@ -125,7 +111,7 @@ TEST_F(CataloguePackage, EveryConstantIsTheRecordItemInSi) {
       const std::string name(kConstPropNames[k - 1].trimmed());
       double v = 0;
       const int32_t status = get_const(index, name.c_str(), v);
-      const double held = record_item(index + 1, item);
+      const double held = stored_item(index + 1, item);
       if (held == -1.0e35) {
         EXPECT_EQ(status, -1) << index << " " << name;
         EXPECT_EQ(v, -1.0e35);

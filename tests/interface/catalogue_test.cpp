@@ -5,23 +5,15 @@
 #include <string>
 
 #include "interface/package.h"
+#include "tests/support/package_support.h"
 #include "tests/support/setup_standins.h"
 
 namespace kelmar {
 namespace {
 
-std::string text(const char* buf, int len) { return std::string(buf, static_cast<std::size_t>(len)); }
-std::string padded(std::string s, std::size_t len) {
-  s.resize(len, ' ');
-  return s;
-}
-
-void init_with_standins() {
-  testing::install_setup_standins();
-  char version[8];
-  int32_t count = 0;
-  ASSERT_EQ(PPINIT(version, 8, &count), 0);
-}
+using testing::init_with_standins;
+using testing::padded;
+using testing::text;
 
 TEST(Catalogue, PackageCountsBeforeTheSetUpAnswerOneAndZero) {
   int32_t n = 5;

@@ -10,24 +10,17 @@
 #include <string>
 
 #include "interface/package.h"
+#include "tests/support/package_support.h"
 #include "tests/support/setup_standins.h"
 
 namespace kelmar {
 namespace {
 
+using testing::init_with_standins;
+using testing::text;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSentinel = 42.0;
-
-std::string text(const char* buf, int len) {
-  return std::string(buf, static_cast<std::size_t>(len));
-}
-
-void init_with_standins() {
-  testing::install_setup_standins();
-  char version[8];
-  int32_t count = 0;
-  ASSERT_EQ(PPINIT(version, 8, &count), 0);
-}
 
 int32_t length(const char* s) { return static_cast<int32_t>(std::strlen(s)); }
 

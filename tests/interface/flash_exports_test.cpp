@@ -41,10 +41,6 @@ int32_t call(std::vector<int32_t> phases, double p, double t, std::vector<int32_
                    o.amounts.data(), o.x.data());
 }
 
-bool both_slots_free() {
-  return is_true(equilibrium_system(1).FREE) && is_true(equilibrium_system(2).FREE);
-}
-
 TEST(PtFlashExport, BeforeTheSetUpAnswersOne) {
   Outputs o;
   EXPECT_EQ(call({0, 1, 2}, 1e5, 300.0, {6}, {1.0}, o), 1);

@@ -7,22 +7,14 @@
 
 #include "equilibrium/flash.h"
 #include "interface/package.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/package_support.h"
 
 namespace kelmar {
 namespace {
 
+using testing::both_slots_free;
 using testing::call_ppinit;
-
-std::vector<int> stored_codes(const ErrorList& err) {
-  std::vector<int> v;
-  for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
-  return v;
-}
-
-bool both_free() {
-  return is_true(equilibrium_system(1).FREE) && is_true(equilibrium_system(2).FREE);
-}
 
 class FlashReservation : public ::testing::Test {
  protected:
@@ -36,7 +28,7 @@ std::vector<int> reserve_and_release(std::vector<int> comps, std::vector<int> ph
   int slot = 0;
   FLDDEF(static_cast<int>(comps.size()), comps.data(), static_cast<int>(phases.size()),
          phases.data(), slot, err);
-  const std::vector<int> codes = stored_codes(err);
+  const std::vector<int> codes = testing::codes(err);
   slot_taken = slot;
   ErrorBuffer<1> release;
   FLDREL(slot, release);
@@ -45,7 +37,7 @@ std::vector<int> reserve_and_release(std::vector<int> comps, std::vector<int> ph
 }
 
 TEST_F(FlashReservation, EveryListCodeLeavesBothSlotsFreeAfterTheRelease) {
-  EXPECT_TRUE(both_free());
+  EXPECT_TRUE(both_slots_free());
   struct Case {
     std::vector<int> comps, phases;
     std::vector<int> codes;
@@ -64,7 +56,7 @@ TEST_F(FlashReservation, EveryListCodeLeavesBothSlotsFreeAfterTheRelease) {
     int slot = -1;
     EXPECT_EQ(reserve_and_release(c.comps, c.phases, slot), c.codes);
     EXPECT_EQ(slot, 1) << "the lists are stored and the slot reserved even after a list code";
-    EXPECT_TRUE(both_free());
+    EXPECT_TRUE(both_slots_free());
   }
 }
 
@@ -79,25 +71,25 @@ TEST_F(FlashReservation, ThirdReservationFindsNoSlotAndReleasesAreChecked) {
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   FLDDEF(2, comps, 3, phases, c, err);
-  EXPECT_EQ(stored_codes(err), std::vector<int>{20427});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{20427});
   EXPECT_EQ(c, 0);
   // Releasing the slot 0 that a failed reservation returns is refused alone.
   ErrorBuffer<1> release;
   FLDREL(c, release);
-  EXPECT_EQ(stored_codes(release), std::vector<int>{20431});
+  EXPECT_EQ(testing::codes(release), std::vector<int>{20431});
   for (int bad : {3, -1}) {
     FLDREL(bad, release);
-    EXPECT_EQ(stored_codes(release), std::vector<int>{20431});
+    EXPECT_EQ(testing::codes(release), std::vector<int>{20431});
   }
   FLDREL(b, release);
   EXPECT_EQ(release.count, 0);
   FLDREL(a, release);
   EXPECT_EQ(release.count, 0);
-  EXPECT_TRUE(both_free());
+  EXPECT_TRUE(both_slots_free());
   // A release of a free slot is harmless.
   FLDREL(1, release);
   EXPECT_EQ(release.count, 0);
-  EXPECT_TRUE(both_free());
+  EXPECT_TRUE(both_slots_free());
 }
 
 }  // namespace

@@ -5,21 +5,15 @@
 #include <string>
 
 #include "interface/package.h"
+#include "tests/support/package_support.h"
 #include "tests/support/setup_standins.h"
 
 namespace kelmar {
 namespace {
 
+using testing::call_ppinit;
 using testing::install_setup_standins;
 using testing::setup_record;
-
-int32_t init(int32_t* count = nullptr) {
-  char version[8];
-  int32_t c = 0;
-  const int32_t status = PPINIT(version, 8, &c);
-  if (count != nullptr) *count = c;
-  return status;
-}
 
 TEST(PackageEntry, StateAtLoad) {
   const InterfaceState& s = interface_state();
@@ -59,10 +53,10 @@ TEST(PackageEntry, ZeroOrNegativeVersionLengthWritesNothing) {
 TEST(PackageEntry, OnlyTheFirstCallBuildsAndEveryCallReturnsItsStatus) {
   install_setup_standins();
   int32_t count = 0;
-  EXPECT_EQ(init(&count), 0);
+  EXPECT_EQ(call_ppinit(&count), 0);
   EXPECT_EQ(count, 1);
   const std::size_t calls = setup_record().calls.size();
-  EXPECT_EQ(init(&count), 0);
+  EXPECT_EQ(call_ppinit(&count), 0);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(setup_record().calls.size(), calls);
   EXPECT_TRUE(interface_state().InitialisedFlag);
@@ -70,15 +64,15 @@ TEST(PackageEntry, OnlyTheFirstCallBuildsAndEveryCallReturnsItsStatus) {
 
 TEST(PackageEntry, EveryCallClearsTheAlternativeModeFlag) {
   install_setup_standins();
-  init();
+  call_ppinit();
   interface_state().AltModeFlag = true;
-  init();
+  call_ppinit();
   EXPECT_FALSE(interface_state().AltModeFlag);
 }
 
 TEST(PackageSetup, CallsTheStepsInOrderAndFillsTheTables) {
   install_setup_standins();
-  ASSERT_EQ(init(), 0);
+  ASSERT_EQ(call_ppinit(), 0);
   const auto& r = setup_record();
   std::vector<std::string> expected = {"LIBRST", "SRCDEF"};
   for (int k = 0; k < 11; ++k) expected.push_back("CMPADD");
@@ -114,8 +108,8 @@ class FailingStep : public ::testing::TestWithParam<int> {};
 TEST_P(FailingStep, ReturnsTheStepNumberOnThisAndEveryLaterCall) {
   const int step = GetParam();
   install_setup_standins(step);
-  EXPECT_EQ(init(), step);
-  EXPECT_EQ(init(), step);
+  EXPECT_EQ(call_ppinit(), step);
+  EXPECT_EQ(call_ppinit(), step);
   EXPECT_FALSE(interface_state().InitialisedFlag);
   int32_t n = 99;
   EXPECT_EQ(PPGETNCOMPOUNDS(&n), 1);
@@ -131,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(AllSteps, FailingStep, ::testing::Range(1, 16));
 
 TEST(PackageSetup, CompoundLoopStopsAtTheFirstCompoundThatReports) {
   install_setup_standins(3, 4);
-  EXPECT_EQ(init(), 3);
+  EXPECT_EQ(call_ppinit(), 3);
   int added = 0;
   for (const auto& c : setup_record().calls) added += c == "CMPADD";
   EXPECT_EQ(added, 4);
@@ -141,7 +135,7 @@ TEST(PackageSetup, CompoundLoopStopsAtTheFirstCompoundThatReports) {
 
 TEST(PackageSetup, FailedPhaseKeepsItsLabelKindAndKey) {
   install_setup_standins(13);
-  EXPECT_EQ(init(), 13);
+  EXPECT_EQ(call_ppinit(), 13);
   const InterfacePhase& liquid = interface_state().InterfacePhaseTable[1];
   EXPECT_EQ(liquid.label.trimmed(), "LIQUID");
   EXPECT_EQ(liquid.kind, 2);

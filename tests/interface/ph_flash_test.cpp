@@ -17,10 +17,6 @@ namespace {
 
 using namespace testing;
 
-bool both_slots_free() {
-  return is_true(equilibrium_system(1).FREE) && is_true(equilibrium_system(2).FREE);
-}
-
 const std::vector<int> kWaterOnly{kWater};
 const std::vector<double> kOneMole{1.0};
 
@@ -134,19 +130,19 @@ std::vector<GridFeed> grid() {
       {"propane", {kPropane}, {1.0}, ts, ps},
       {"water benzene", {kWater, kBenzene}, {0.5, 0.5}, ts, ps},
       {"methane water", {kMethane, kWater}, {0.5, 0.5}, ts, ps},
-      {"gas with C30+", {kMethane, kPropane, kC30Plus}, {0.6, 0.3, 0.1}, ts, ps},
+      {"gas with C30+", {kMethane, kPropane, kPseudoC30}, {0.6, 0.3, 0.1}, ts, ps},
       {"CO2 H2 methanol", {kCarbonDioxide, kHydrogen, kMethanol}, {0.3, 0.5, 0.2}, ts, ps},
       {"toluene biphenyl", {kToluene, kBiphenyl}, {0.6, 0.4}, ts, ps},
       {"water benzene toluene", {kWater, kBenzene, kToluene}, {0.4, 0.3, 0.3}, ts, ps},
       {"reservoir fluid",
-       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kC30Plus},
+       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
        {0.5, 0.1, 0.08, 0.05, 0.05, 0.12, 0.1},
        ts,
        ps},
       {"hydrogen aromatics", {kHydrogen, kMethane, kBenzene, kToluene}, {0.4, 0.2, 0.2, 0.2}, ts,
        ps},
       {"methanol water", {kMethanol, kWater}, {0.5, 0.5}, ts, ps},
-      {"propane C30+", {kPropane, kC30Plus}, {0.9, 0.1}, ts, ps},
+      {"propane C30+", {kPropane, kPseudoC30}, {0.9, 0.1}, ts, ps},
       // Near the critical points: carbon dioxide, and methane with ethane.
       {"CO2 near critical", {kCarbonDioxide}, {1.0},
        {295.0, 300.0, 303.0, 304.0, 304.5, 305.0, 308.0, 320.0}, {7.2e6, 7.38e6, 7.5e6}},

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/virial_family.h"
 
 namespace kelmar {
 namespace {
-
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
 
 int float_word(float f) { return static_cast<int>(std::bit_cast<std::int32_t>(f)); }
 
@@ -34,11 +31,11 @@ TEST(ModelClassCheck, CodesByClassAndSlot) {
   for (const Case& c : cases) {
     ErrorBuffer<4> err;
     MDLCLS(c.cls, c.slot, err);
-    EXPECT_EQ(codes_of(err), c.codes) << c.cls << " " << c.slot;
+    EXPECT_EQ(testing::codes(err), c.codes) << c.cls << " " << c.slot;
   }
   ErrorBuffer<4> err;
   MDLCLS(1, 3, err);  // a free slot reads as type 0: no class
-  EXPECT_EQ(codes_of(err), std::vector<int>{10334});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10334});
 }
 
 struct DefaultCase {
@@ -94,7 +91,7 @@ TEST(ModelParameterDefaults, ByType) {
   int npar = -1, code2 = -5, code1 = -5;
   double values[3];
   MDLPDF(0, nullptr, npar, values, code2, code1, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{10391});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10391});
   EXPECT_EQ(npar, 0);
 }
 
@@ -216,7 +213,7 @@ TEST_F(ModelRecords, ParametersHeldInTheOptions) {
   EXPECT_EQ(values[0], -machine().BIG);
   EXPECT_EQ(values[1], 0.25);
   EXPECT_EQ(values[2], -machine().BIG);
-  EXPECT_EQ(codes_of(err), std::vector<int>{-13251});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-13251});
 
   // Without LOVER only the missing parameter takes the new value.
   double fresh[2] = {1.1, 2.2};
@@ -236,7 +233,7 @@ TEST_F(ModelRecords, ParametersHeldInTheOptions) {
   const int unknown[1] = {-9};
   double v[1] = {1.0};
   MDLPST(1, true, 1, unknown, v, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{-13251});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-13251});
   EXPECT_EQ(v[0], -machine().BIG);
 }
 
@@ -247,13 +244,13 @@ TEST_F(ModelRecords, ParameterAccessOfAFreeOrBadSlot) {
   for (int slot : {0, 2, 21}) {
     ErrorBuffer<4> err;
     MDLPGT(slot, 1, ids, values, err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{13251});
+    EXPECT_EQ(testing::codes(err), std::vector<int>{13251});
     MDLPST(slot, true, 1, ids, values, err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{13251});
+    EXPECT_EQ(testing::codes(err), std::vector<int>{13251});
   }
   ErrorBuffer<4> err;
   MDLPGT(1, 1, ids, values, err);  // a model without pairs
-  EXPECT_EQ(codes_of(err), std::vector<int>{-13251});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-13251});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/phprop_call.h"
 #include "tests/support/virial_family.h"
@@ -19,24 +20,6 @@ using testing::kAll;
 using testing::kUntouched;
 using testing::PhpropOutputs;
 using testing::PhpropRequest;
-
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
-
-void set_parameters() {
-  auto& f = testing::virial();
-  f.set_pair(1, 1, 4.0e-5, 0.025);
-  f.set_pair(2, 2, 6.0e-5, 0.045);
-  f.set_pair(3, 3, 9.0e-5, 0.070);
-  f.set_pair(1, 2, 5.0e-5, 0.032);
-  f.set_pair(1, 3, 6.5e-5, 0.041);
-  f.set_pair(2, 3, 7.5e-5, 0.056);
-  auto& g = testing::linear_ideal_gas();
-  g.A = {20.0, 30.0, 45.0};
-  g.Bc = {0.05, 0.04, 0.08};
-  g.S0 = {186.0, 229.0, 270.0};
-}
 
 // Relative difference, against the larger of |analytic| and a scale of the quantity (so that an
 // entry that happens to be near zero is judged against the size of its neighbours).
@@ -54,10 +37,7 @@ double scale_of(const double* a, int n) {
 class DriversThroughPhprop : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    testing::reset_models(3);
-    testing::install_family(17, &testing::kVirialFamily);
-    testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
-    set_parameters();
+    testing::use_three_compound_virial_mixture();
     ErrorBuffer<4> err;
     int slot = 0;
     const int options[1] = {17};
@@ -141,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(TotalsAndDepartures, DriversThroughPhprop, ::testing::V
 TEST(DriverModeSwitch, BracketsEachRun) {
   testing::reset_models(2);
   testing::install_family(26, &testing::kVirialFamily);
-  set_parameters();
+  testing::set_three_compound_mixture();
   ErrorBuffer<4> err;
   int slot = 0;
   const int options[1] = {26};
@@ -168,7 +148,7 @@ class Drivers : public ::testing::Test {
  protected:
   void SetUp() override {
     MCONST();
-    set_parameters();
+    testing::set_three_compound_mixture();
     testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
     prepare_base();
   }
@@ -252,7 +232,7 @@ TEST_F(Drivers, AFailedTemperatureRerunMarksOnlyItsDerivative) {
   double v = 0, dvdt = 0, dvdp = 0, dvdn[3];
   NDSCAL(&testing::virial_ops::setup, &testing::virial_ops::volume, 1, 1, opts, 7, 3, list, x, t,
          p, DerivFlags{true, true, true}, v, dvdt, dvdp, dvdn, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{12675});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{12675});
   EXPECT_EQ(dvdt, -machine().BIG);
   EXPECT_NE(dvdp, -machine().BIG);
   EXPECT_NE(dvdn[2], -machine().BIG);
@@ -270,7 +250,7 @@ TEST_F(Drivers, WarningsOfARerunAreCountedAndDoNotFailIt) {
   double v = 0, dvdt = 0, dvdp = 0, dvdn[3];
   NDSCAL(&testing::virial_ops::setup, &testing::virial_ops::volume, 1, 1, opts, 7, 3, list, x, t,
          p, DerivFlags{false, true, false}, v, dvdt, dvdp, dvdn, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{-12345});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-12345});
   EXPECT_NE(dvdp, -machine().BIG);
 }
 
@@ -305,7 +285,7 @@ TEST_F(Drivers, AFailedCompositionRerunMarksItsOwnPairs) {
   double lnphi[3], dlpdt[3], dlpdp[3], dlpdn[6];
   NDVECT(&testing::virial_ops::setup, &testing::virial_ops::lnphi, 0, 2, opts, 7, 3, list, x, t,
          p, DerivFlags{false, false, true}, lnphi, dlpdt, dlpdp, dlpdn, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{12675});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{12675});
   const double missing = -machine().BIG;
   EXPECT_EQ(dlpdn[0], missing);
   EXPECT_EQ(dlpdn[1], missing);
@@ -376,7 +356,7 @@ TEST_F(Drivers, IdealGasEntriesOfTheEnthalpyDriverAreCountedNeverJudged) {
   NDIGAS(&testing::virial_ops::setup, &testing::virial_ops::enthalpy_entropy, 1, 1, opts, 7, 3,
          list, x, t, p, 1, DerivFlags{true, true, false}, h, dhdt, dhdp, dhdn, s, dsdt, dsdp,
          dsdn, err);
-  EXPECT_EQ(codes_of(err), (std::vector<int>{13242, 13242}));
+  EXPECT_EQ(testing::codes(err), (std::vector<int>{13242, 13242}));
   EXPECT_NE(dhdt, -machine().BIG);
   EXPECT_NE(dsdt, -machine().BIG);
   EXPECT_NE(dhdp, -machine().BIG);

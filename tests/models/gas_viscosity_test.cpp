@@ -21,19 +21,12 @@ using testing::kNoDerivatives;
 using testing::kViscUntouched;
 using testing::ViscosityOutputs;
 
-// The vapour viscosity of compound I at T and its derivative, from the correlation itself.
-void pure_vapour(int i, double t, double& mu, double& dmu) {
-  ErrorBuffer<4> err;
-  VISVAP(1, &i, t, true, &mu, &dmu, err);
-  ASSERT_FALSE(ERRFAT(err));
-}
-
 // The closed form sum x_i sqrt(M_i) mu_i / sum x_j sqrt(M_j), M from the model constants.
 double herning_zipperer(const std::vector<int>& list, const std::vector<double>& x, double t) {
   double num = 0.0, den = 0.0;
   for (std::size_t k = 0; k < list.size(); ++k) {
     double mu = 0.0, dmu = 0.0;
-    pure_vapour(list[k], t, mu, dmu);
+    testing::pure_viscosity(&VISVAP, list[k], t, mu, dmu);
     const double w = std::sqrt(model_constants().M[list[k] - 1]);
     num += x[k] * w * mu;
     den += x[k] * w;
@@ -78,7 +71,7 @@ TEST_F(GasViscosity, PureMethaneGivesItsVapourViscosityAndNoCompositionDerivativ
   call_visdsp(pkg_.vapour_phase, 300.0, 1.0e5, {1}, {1.0}, kAllDerivatives, o);
   EXPECT_EQ(o.err.count, 0);
   double mu = 0.0, dmu = 0.0;
-  pure_vapour(1, 300.0, mu, dmu);
+  testing::pure_viscosity(&VISVAP, 1, 300.0, mu, dmu);
   EXPECT_EQ(o.eta, mu);
   EXPECT_EQ(o.detadt, dmu);
   EXPECT_EQ(o.detadp, 0.0);
@@ -94,28 +87,8 @@ TEST_F(GasViscosity, DerivativesAgreeWithCentralDifferencesAndPressureDoesNotMat
   call_visdsp(pkg_.vapour_phase, t, 1.0e5, all4_, x4_, kAllDerivatives, o);
   ASSERT_EQ(o.err.count, 0);
   EXPECT_EQ(o.detadp, 0.0);
-
-  const double ht = 1e-3;
-  const double up = testing::viscosity_of(pkg_.vapour_phase, t + ht, 1e5, all4_, x4_);
-  const double dn = testing::viscosity_of(pkg_.vapour_phase, t - ht, 1e5, all4_, x4_);
-  EXPECT_NEAR(o.detadt, (up - dn) / (2 * ht), 1e-7 * std::abs(o.detadt));
+  testing::check_viscosity_derivatives(pkg_.vapour_phase, t, all4_, x4_, o);
   EXPECT_GT(o.detadt, 0.0);
-
-  for (int k = 0; k < 4; ++k) {
-    SCOPED_TRACE(k);
-    const double hx = 1e-6;
-    std::vector<double> xp = x4_, xm = x4_;
-    xp[k] += hx;
-    xm[k] -= hx;
-    const double fd = (testing::viscosity_of(pkg_.vapour_phase, t, 1e5, all4_, xp) -
-                       testing::viscosity_of(pkg_.vapour_phase, t, 1e5, all4_, xm)) /
-                      (2 * hx);
-    EXPECT_NEAR(o.detadn[k], fd, 1e-7 * o.eta);
-  }
-  // Euler: the mean does not change along the amounts, sum x_k dETA/dx_k = 0.
-  double euler = 0.0;
-  for (int k = 0; k < 4; ++k) euler += x4_[k] * o.detadn[k];
-  EXPECT_NEAR(euler, 0.0, 1e-15 * o.eta);
 
   ViscosityOutputs high;
   call_visdsp(pkg_.vapour_phase, t, 1.0e7, all4_, x4_, kAllDerivatives, high);

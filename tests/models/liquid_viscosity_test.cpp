@@ -21,18 +21,12 @@ using testing::kNoDerivatives;
 using testing::kViscUntouched;
 using testing::ViscosityOutputs;
 
-void pure_liquid(int i, double t, double& eta, double& deta) {
-  ErrorBuffer<4> err;
-  VISLIQ(1, &i, t, true, &eta, &deta, err);
-  ASSERT_FALSE(ERRFAT(err));
-}
-
 // The closed form exp(sum x_i ln eta_i / sum x_i).
 double log_mean(const std::vector<int>& list, const std::vector<double>& x, double t) {
   double q = 0.0, s = 0.0;
   for (std::size_t k = 0; k < list.size(); ++k) {
     double eta = 0.0, deta = 0.0;
-    pure_liquid(list[k], t, eta, deta);
+    testing::pure_viscosity(&VISLIQ, list[k], t, eta, deta);
     q += x[k] * std::log(eta);
     s += x[k];
   }
@@ -70,7 +64,7 @@ TEST_F(LiquidViscosity, OneCompoundGivesItsPureLiquidViscosityAndNoCompositionDe
   call_visdsp(pkg_.liquid_phase, 300.0, 1.0e5, {4}, {1.0}, kAllDerivatives, o);
   EXPECT_EQ(o.err.count, 0);
   double eta = 0.0, deta = 0.0;
-  pure_liquid(4, 300.0, eta, deta);
+  testing::pure_viscosity(&VISLIQ, 4, 300.0, eta, deta);
   EXPECT_NEAR(o.eta, eta, 1e-14 * eta);
   EXPECT_NEAR(o.detadt, deta, 1e-13 * std::abs(deta));
   EXPECT_EQ(o.detadp, 0.0);
@@ -86,27 +80,8 @@ TEST_F(LiquidViscosity, DerivativesAgreeWithCentralDifferencesAndPressureDoesNot
   call_visdsp(pkg_.liquid_phase, t, 1.0e5, list_, x_, kAllDerivatives, o);
   ASSERT_EQ(o.err.count, 0);
   EXPECT_EQ(o.detadp, 0.0);
-
-  const double ht = 1e-3;
-  const double up = testing::viscosity_of(pkg_.liquid_phase, t + ht, 1e5, list_, x_);
-  const double dn = testing::viscosity_of(pkg_.liquid_phase, t - ht, 1e5, list_, x_);
-  EXPECT_NEAR(o.detadt, (up - dn) / (2 * ht), 1e-7 * std::abs(o.detadt));
+  testing::check_viscosity_derivatives(pkg_.liquid_phase, t, list_, x_, o);
   EXPECT_LT(o.detadt, 0.0);
-
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE(k);
-    const double hx = 1e-6;
-    std::vector<double> xp = x_, xm = x_;
-    xp[k] += hx;
-    xm[k] -= hx;
-    const double fd = (testing::viscosity_of(pkg_.liquid_phase, t, 1e5, list_, xp) -
-                       testing::viscosity_of(pkg_.liquid_phase, t, 1e5, list_, xm)) /
-                      (2 * hx);
-    EXPECT_NEAR(o.detadn[k], fd, 1e-7 * o.eta);
-  }
-  double euler = 0.0;
-  for (int k = 0; k < 3; ++k) euler += x_[k] * o.detadn[k];
-  EXPECT_NEAR(euler, 0.0, 1e-15 * o.eta);
 
   ViscosityOutputs high;
   call_visdsp(pkg_.liquid_phase, t, 1.0e7, list_, x_, kAllDerivatives, high);

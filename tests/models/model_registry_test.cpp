@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/virial_family.h"
 
 namespace kelmar {
 namespace {
-
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
 
 // The definitions use the test family in place of type 17 (any type would do).
 class Registry : public ::testing::Test {
@@ -83,7 +80,7 @@ TEST_F(Registry, BadTypesAreRefusedWith10021) {
     ErrorBuffer<10> err;
     const Counter before = state_counter();
     EXPECT_EQ(define(options, err), -9);
-    EXPECT_EQ(codes_of(err), std::vector<int>{10021});
+    EXPECT_EQ(testing::codes(err), std::vector<int>{10021});
     EXPECT_EQ(state_counter(), before);
   }
   EXPECT_EQ(testing::registry().used, 0);
@@ -95,7 +92,7 @@ TEST_F(Registry, AFailedDefinitionKeepsItsEntriesAndAppends10022) {
   ErrorBuffer<10> err;
   const Counter before = state_counter();
   EXPECT_EQ(define({17, 4}, err), -9);
-  EXPECT_EQ(codes_of(err), (std::vector<int>{12605, 10022}));
+  EXPECT_EQ(testing::codes(err), (std::vector<int>{12605, 10022}));
   EXPECT_EQ(state_counter(), before);
   EXPECT_EQ(testing::registry().used, 0);
 }
@@ -104,7 +101,7 @@ TEST_F(Registry, AWarningOfTheDefinitionStaysAndTheModelIsStored) {
   testing::virial().define_error = -12605;
   ErrorBuffer<10> err;
   EXPECT_EQ(define({17}, err), 1);
-  EXPECT_EQ(codes_of(err), std::vector<int>{-12605});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{-12605});
 }
 
 TEST_F(Registry, TwentyOneDefinitionsRunOutOfSlots) {
@@ -114,7 +111,7 @@ TEST_F(Registry, TwentyOneDefinitionsRunOutOfSlots) {
   ErrorBuffer<10> err;
   const Counter before = state_counter();
   EXPECT_EQ(define({17}, err), -9);
-  EXPECT_EQ(codes_of(err), std::vector<int>{10023});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10023});
   EXPECT_EQ(state_counter(), before + 1);  // raised even though nothing was stored
 }
 
@@ -125,11 +122,11 @@ TEST_F(Registry, ARecordThatDoesNotFitThePoolGives10024WhileSlotsAreFree) {
   EXPECT_EQ(testing::registry().used, 144);
   ErrorBuffer<10> err;
   EXPECT_EQ(define({17}, err), -9);
-  EXPECT_EQ(codes_of(err), std::vector<int>{10024});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10024});
   testing::virial().nstore = 3;  // 8 words do not fit either
   ErrorBuffer<10> err2;
   define({17}, err2);
-  EXPECT_EQ(codes_of(err2), std::vector<int>{10024});
+  EXPECT_EQ(testing::codes(err2), std::vector<int>{10024});
   testing::virial().nstore = 1;  // 6 words fit exactly
   EXPECT_EQ(define({17}), 10);
   EXPECT_EQ(testing::registry().used, 150);
@@ -148,11 +145,11 @@ TEST_F(Registry, PhaseKindCheck) {
   for (int slot : {0, 2, 21, -1}) {
     ErrorBuffer<4> err;
     MDLPHK(1, slot, err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{10321}) << slot;
+    EXPECT_EQ(testing::codes(err), std::vector<int>{10321}) << slot;
   }
   ErrorBuffer<4> err;
   MDLPHK(2, 1, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{10322});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10322});
   MDLPHK(1, 1, err);
   EXPECT_EQ(err.count, 0);
 }
@@ -162,7 +159,7 @@ TEST_F(Registry, PhaseKindCheckRefusesARecordReachingBeyondThePool) {
   detail::model_registry.pool[2 + 1] = 5;  // NKIND 5: the kinds would lie beyond the pool
   ErrorBuffer<4> err;
   MDLPHK(1, 1, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{10321});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10321});
 }
 
 TEST_F(Registry, ResetFreesEveryModelAndPhaseSlot) {

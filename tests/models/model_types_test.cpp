@@ -8,6 +8,7 @@
 
 #include "models/phprop.h"
 #include "models/working_families.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/phprop_call.h"
 #include "tests/support/virial_family.h"
@@ -133,10 +134,6 @@ std::vector<TypeExpect> type_table() {
   return t;
 }
 
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
-
 TEST(ModelTypes, TheTableCoversEveryTypeOnce) {
   const auto table = type_table();
   ASSERT_EQ(table.size(), 42u);
@@ -156,7 +153,7 @@ TEST(ModelTypes, AbsentDefinitionsAnswerWithTheirFamilyCode) {
     MDLDEF(1, options, true, slot, err);
     const std::vector<int> expect =
         e.define == 0 ? std::vector<int>{10022} : std::vector<int>{e.define, 10022};
-    EXPECT_EQ(codes_of(err), expect);
+    EXPECT_EQ(testing::codes(err), expect);
     EXPECT_EQ(slot, -5);
     EXPECT_EQ(model_type_row(e.type).family_code, e.define);
   }
@@ -181,7 +178,7 @@ TEST(ModelTypes, WorkingTypesPointAtTheirFamilies) {
     MDLPHK(type == 18 ? 1 : 2, slot, kind_err);
     EXPECT_EQ(kind_err.count, 0);
     MDLPHK(type == 18 ? 2 : 1, slot, kind_err);
-    EXPECT_EQ(codes_of(kind_err), std::vector<int>{10322});
+    EXPECT_EQ(testing::codes(kind_err), std::vector<int>{10322});
   }
   // Each record is [slot, NSTORE 1, type, NKIND 1, kind].
   EXPECT_EQ(testing::registry().used, 10);
@@ -268,7 +265,7 @@ TEST(ModelTypes, EntriesAnswerAsTheTableSays) {
         EXPECT_EQ(ifound, 0);
         EXPECT_EQ(iaux, 0);
       } else {
-        EXPECT_EQ(codes_of(err), std::vector<int>{e.setup});
+        EXPECT_EQ(testing::codes(err), std::vector<int>{e.setup});
         EXPECT_EQ(ifound, -3);
       }
     }
@@ -283,7 +280,7 @@ TEST(ModelTypes, EntriesAnswerAsTheTableSays) {
       ASSERT_NE(f.evalLnPhiReporting, nullptr);
       ErrorBuffer<4> err;
       f.evalLnPhiReporting(2, list, x, 300.0, 1e5, all, d, vec, vec, vec, vec, err);
-      EXPECT_EQ(codes_of(err), std::vector<int>{e.lnphi});
+      EXPECT_EQ(testing::codes(err), std::vector<int>{e.lnphi});
     }
     // Class 2.
     if (e.volume > 0) {
@@ -291,7 +288,7 @@ TEST(ModelTypes, EntriesAnswerAsTheTableSays) {
       ErrorBuffer<4> err;
       int ifound = -3, iaux = -3;
       f.volumeEntry(opts, 0, ifound, iaux, 300.0, 1e5, 2, list, x, all, d, dt, dp, vec, err);
-      EXPECT_EQ(codes_of(err), std::vector<int>{e.volume});
+      EXPECT_EQ(testing::codes(err), std::vector<int>{e.volume});
     }
     // Class 3.
     if (e.hs > 0 || (e.any && e.setup != kNone)) {
@@ -300,7 +297,7 @@ TEST(ModelTypes, EntriesAnswerAsTheTableSays) {
       double s = kUntouched, st = kUntouched, sp = kUntouched;
       f.evalEnthalpyEntropyReporting(7, 2, list, x, 300.0, 1e5, 0, all, d, dt, dp, vec, s, st,
                                      sp, vec, err);
-      EXPECT_EQ(codes_of(err), e.hs > 0 ? std::vector<int>{e.hs} : std::vector<int>{});
+      EXPECT_EQ(testing::codes(err), e.hs > 0 ? std::vector<int>{e.hs} : std::vector<int>{});
       EXPECT_EQ(d, kUntouched);
     }
     EXPECT_EQ(f.prepareEnthalpyEntropy != nullptr, e.type == 27 || e.type == 39);
@@ -319,7 +316,7 @@ TEST(ModelTypes, EntriesAnswerAsTheTableSays) {
       int ires = -3;
       f.evalViscosityWithOptions(opts, true, 7, ires, 300.0, 1e5, 2, list, x, all, d, dt, dp, vec,
                                  err);
-      EXPECT_EQ(codes_of(err), std::vector<int>{e.viscosity});
+      EXPECT_EQ(testing::codes(err), std::vector<int>{e.viscosity});
       EXPECT_EQ(d, kUntouched);
     }
   }

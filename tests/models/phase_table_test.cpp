@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/virial_family.h"
 
 namespace kelmar {
 namespace {
-
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
 
 std::vector<int> defined_phases() {
   int n = -1;
@@ -90,7 +87,7 @@ TEST_F(PhaseTable, AFullTableRefusesASlotZeroDefinition) {
   }
   int slot = 0;
   PHDDEF(2, 0, fluid.data(), slot, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{10292});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10292});
   EXPECT_EQ(slot, 0);
 }
 
@@ -107,7 +104,7 @@ TEST_F(PhaseTable, KeysAboveTheCompoundCountWarnAndAreStored) {
     ErrorBuffer<4> err;
     int slot = 0;
     PHDDEF(1, key, fluid.data(), slot, err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{10291}) << key;
+    EXPECT_EQ(testing::codes(err), std::vector<int>{10291}) << key;
     int kind = 0, stored = 0;
     std::array<int, 8> models{};
     PHDGET(slot, kind, stored, models.data(), err);
@@ -132,7 +129,7 @@ TEST_F(PhaseTable, ModelChecksRefuseTheDefinitionAndLeaveSlotAlone) {
     ErrorBuffer<4> err;
     int slot = 7;
     PHDDEF(c.kind, 0, c.models.data(), slot, err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{c.code});
+    EXPECT_EQ(testing::codes(err), std::vector<int>{c.code});
     EXPECT_EQ(slot, 7);
   }
   EXPECT_TRUE(defined_phases().empty());
@@ -165,7 +162,7 @@ TEST_F(PhaseTable, ReadingFreeAndOutOfRangeSlots) {
     models.fill(5);
     kind = key = 5;
     PHDGET(slot, kind, key, models.data(), err);
-    EXPECT_EQ(codes_of(err), std::vector<int>{10311});
+    EXPECT_EQ(testing::codes(err), std::vector<int>{10311});
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(models, (std::array<int, 8>{}));
   }
@@ -183,7 +180,7 @@ TEST_F(PhaseTable, ReleaseAndReset) {
   EXPECT_EQ(err.count, 0);
   EXPECT_EQ(defined_phases(), (std::vector<int>{1, 3}));
   PHDREL(17, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{10301});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{10301});
   int slot = 0;
   PHDDEF(2, 0, fluid.data(), slot, err);
   EXPECT_EQ(slot, 2);

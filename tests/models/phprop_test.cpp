@@ -30,20 +30,7 @@ constexpr int kLiquid = 2;  // phase slot of the liquid phase
 class Phprop : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::reset_models(3);
-    testing::install_family(17, &testing::kVirialFamily);
-    testing::install_ideal_gas_routine(&testing::linear_ideal_gas_routine);
-    auto& g = testing::linear_ideal_gas();
-    g.A = {20.0, 30.0, 45.0};
-    g.Bc = {0.05, 0.04, 0.08};
-    g.S0 = {186.0, 229.0, 270.0};
-    auto& f = testing::virial();
-    f.set_pair(1, 1, 4.0e-5, 0.025);
-    f.set_pair(2, 2, 6.0e-5, 0.045);
-    f.set_pair(3, 3, 9.0e-5, 0.070);
-    f.set_pair(1, 2, 5.0e-5, 0.032);
-    f.set_pair(1, 3, 6.5e-5, 0.041);
-    f.set_pair(2, 3, 7.5e-5, 0.056);
+    testing::use_three_compound_virial_mixture();
     model_slot = define_model();
     define_phase(1, {model_slot, model_slot, model_slot, 0, 0, 0, 0, 0});
     define_phase(2, {model_slot, model_slot, model_slot, 0, 0, 0, 0, 0});
@@ -73,6 +60,14 @@ class Phprop : public ::testing::Test {
     q.x = x;
     return q;
   }
+  // The same with every output of the three classes requested.
+  PhpropRequest request_all(int phase = kVapour) {
+    PhpropRequest q = request(phase);
+    q.lf = kAll;
+    q.lv = kAll;
+    q.lh = kAll;
+    return q;
+  }
   int model_slot = 0;
   const int list[3] = {2, 3, 1};
   const double x[3] = {0.3, 0.2, 0.5};
@@ -95,10 +90,7 @@ TEST_F(Phprop, NothingRequestedRunsOnlyTheStateAndPhaseLookUp) {
 }
 
 TEST_F(Phprop, APhaseSlotOutsideTheTableEndsTheCallAfterCountingIt) {
-  PhpropRequest q = request(17);
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all(17);
   PhpropOutputs o;
   const Counter calls = call_counter();
   testing::call_phprop(q, o);
@@ -240,10 +232,7 @@ TEST_F(Phprop, WithoutClassOneTheStateComesFromClassTwoOrThree) {
 TEST_F(Phprop, NoStateOfTheRequestedKindFailsEveryClass) {
   testing::virial().found_for_request[2] = 0;
   testing::virial().iaux = -1;
-  PhpropRequest q = request(kLiquid);
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all(kLiquid);
   PhpropOutputs o;
   testing::call_phprop(q, o);
   EXPECT_EQ(o.codes(), std::vector<int>{10253});
@@ -329,10 +318,7 @@ TEST_F(Phprop, AFailedClassTwoBlocksClassThreeOnlyWhenItHasASlot) {
 // Model constants of a second definition still on the test family: one set-up per call serves
 // every class on the slot, whatever the masks.
 TEST_F(Phprop, OneSetupServesEveryClassOfASlot) {
-  PhpropRequest q = request();
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all();
   PhpropOutputs o;
   testing::call_phprop(q, o);
   EXPECT_EQ(o.codes(), no_codes());
@@ -542,10 +528,7 @@ TEST_F(Phprop, AFreeModelSlotReadsAsNoModel) {
 // The values PHPROP hands back are the family's at the prepared state, and obey the identities
 // of the model: Gibbs-Duhem, the Euler sums, G = H - TS, dH/dP = V - T dV/dT.
 TEST_F(Phprop, ReturnedPropertiesObeyTheThermodynamicIdentities) {
-  PhpropRequest q = request();
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all();
   PhpropOutputs o;
   testing::call_phprop(q, o);
   ASSERT_EQ(o.codes(), no_codes());
@@ -581,10 +564,7 @@ TEST_F(Phprop, ReturnedPropertiesObeyTheThermodynamicIdentities) {
 
 // Analytic derivatives returned at a root state against central differences of PHPROP itself.
 TEST_F(Phprop, DerivativesAtARootStateAgreeWithCentralDifferences) {
-  PhpropRequest q = request();
-  q.lf = kAll;
-  q.lv = kAll;
-  q.lh = kAll;
+  PhpropRequest q = request_all();
   PhpropOutputs base;
   testing::call_phprop(q, base);
   auto at = [&](double t, double p, const double* xx, PhpropOutputs& o) {

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/virial_family.h"
 
 namespace kelmar {
 namespace {
-
-std::vector<int> codes_of(const ErrorList& e) {
-  return std::vector<int>(e.codes, e.codes + e.stored());
-}
 
 class PropertyStateTest : public ::testing::Test {
  protected:
@@ -25,7 +22,7 @@ class PropertyStateTest : public ::testing::Test {
     ErrorBuffer<4> err;
     const Counter before = state_counter();
     PRSTAT(nc, list.data(), t, err);
-    EXPECT_EQ(codes_of(err), expect_codes);
+    EXPECT_EQ(testing::codes(err), expect_codes);
     return state_counter() - before;
   }
   std::vector<int> subset() const {
@@ -147,7 +144,7 @@ TEST_F(IdealGasCacheTest, KeysAreWrittenBeforeTheComputationAndFailuresPassOn) {
   g.fail_code = 13242;
   ErrorBuffer<4> err;
   IGCACH(9, 350.0, true, 2, list, err);
-  EXPECT_EQ(codes_of(err), std::vector<int>{13242});
+  EXPECT_EQ(testing::codes(err), std::vector<int>{13242});
   EXPECT_EQ(ideal_gas_cache().KEYHS, 9u);
   EXPECT_EQ(ideal_gas_cache().KEYCP, 9u);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/compound_support.h"
 #include "tests/support/model_seams.h"
 #include "tests/support/srk_support.h"
 
@@ -14,12 +15,6 @@ namespace kelmar {
 namespace {
 
 using namespace srk_test;
-
-std::vector<int> codes_of(const ErrorList& e) {
-  std::vector<int> v;
-  for (int k = 1; k <= e.stored(); ++k) v.push_back(e.at(k));
-  return v;
-}
 
 const EosCompoundData& cd() { return eos_compound_data(); }
 
@@ -39,7 +34,7 @@ Defined run_define(DefineModelFn f, std::vector<int> options) {
   ErrorBuffer<10> err;
   err.count = 3;
   f(d.nopt, d.options, true, d.nstore, d.nkind, d.kinds, err);
-  d.codes = codes_of(err);
+  d.codes = testing::codes(err);
   return d;
 }
 
@@ -91,7 +86,7 @@ TEST(SrkDefinition, RefusedDefinitionsTakeNoSlot) {
     int slot = -4;
     ErrorBuffer<10> err;
     MDLDEF(static_cast<int>(c.options.size()), c.options.data(), true, slot, err);
-    EXPECT_EQ(codes_of(err), (std::vector<int>{c.code, 10022})) << c.code;
+    EXPECT_EQ(testing::codes(err), (std::vector<int>{c.code, 10022})) << c.code;
     EXPECT_EQ(slot, -4);
   }
   EXPECT_EQ(testing::registry().used, 0);

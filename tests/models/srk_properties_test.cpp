@@ -44,21 +44,7 @@ class SrkReferenceValues : public ::testing::TestWithParam<Reference> {};
 
 TEST_P(SrkReferenceValues, MatchTheWorkedNumbers) {
   const Reference& c = GetParam();
-  load_compounds({});
-  {
-    ModelConstants& mc = detail::model_constants;
-    mc.R = kR;
-    int i = 0;
-    for (const BankCompound& b : c.compounds) {
-      mc.Tc[i] = double(b.tc);
-      mc.Pc[i] = double(b.pc);
-      mc.omega[i] = double(b.omega);
-      mc.CAS[i] = FixedText<12>(b.cas);
-      mc.kind[i] = 1;
-      ++i;
-    }
-    mc.NC = i;
-  }
+  load_compounds(c.compounds);
   set_kij(1, 2, 1, {c.k12});
   ErrorBuffer<10> err;
   define_type17({0, 0, 0, 1}, err);
@@ -118,19 +104,7 @@ class SrkDerivatives : public ::testing::TestWithParam<DerivState> {
  protected:
   void SetUp() override {
     const DerivState& c = GetParam();
-    load_compounds({});
-    ModelConstants& mc = detail::model_constants;
-    mc.R = kR;
-    int i = 0;
-    for (const BankCompound& b : c.compounds) {
-      mc.Tc[i] = double(b.tc);
-      mc.Pc[i] = double(b.pc);
-      mc.omega[i] = double(b.omega);
-      mc.CAS[i] = FixedText<12>(b.cas);
-      mc.kind[i] = 1;
-      ++i;
-    }
-    mc.NC = i;
+    load_compounds(c.compounds);
     set_kij(1, 2, 1, {c.k12, 1e-4f, -2e-7f});
     set_kij(1, 3, 1, {0.02f, 0.0f, 0.0f});
     set_kij(1, 3, 2, {-0.01f, 5e-5f, 0.0f});

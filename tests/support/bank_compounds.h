@@ -1,8 +1,11 @@
-// Bank compounds in the compound table for tests of the correlations: a record unpacked by
-// BNKREC and stored into a slot with CMPSET, with what the bank loader adds for the
-// correlations: the compound kind of an ordinary compound, and the ideal-gas integration
-// constants set so that the ideal-gas enthalpy and entropy are zero at 298.15 K.
+// Bank compounds in the compound table for tests of the correlations, without the bank loader: a
+// record unpacked by BNKREC and stored into a slot with CMPSET, with what the bank loader adds
+// for the correlations: the compound kind of an ordinary compound, and the ideal-gas integration
+// constants set so that the ideal-gas enthalpy and entropy are zero at 298.15 K. A fixture holds
+// the eleven records in slots 1 to 11.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <numeric>
@@ -24,7 +27,8 @@ inline constexpr int kBankBenzene = 9;
 inline constexpr int kBankToluene = 10;
 inline constexpr int kBankBiphenyl = 11;
 
-// Store bank record K into SLOT (0: the lowest free slot); returns the slot, 0 on failure.
+// Store bank record K into SLOT (0: the lowest free slot); returns the slot, 0 when BNKREC fails,
+// when CMPSET reports anything or when the ideal-gas evaluation fails.
 inline int load_bank_compound(int k, int slot = 0) {
   CompoundRecord rec;
   rec.items.fill(kMissing);
@@ -41,7 +45,7 @@ inline int load_bank_compound(int k, int slot = 0) {
   std::iota(items.begin(), items.end(), 1);
   ErrorBuffer<10> err;
   CMPSET(slot, true, kRecordItems, items.data(), rec.items.data(), err);
-  if (ERRFAT(err)) return 0;
+  if (!err.empty()) return 0;
   if (truncated_integer(rec.item(208)) != 0) {
     double h = 0.0;
     double s = 0.0;
@@ -53,5 +57,15 @@ inline int load_bank_compound(int k, int slot = 0) {
   }
   return slot;
 }
+
+// The eleven bank records in slots 1..11, record k in slot k, on fresh machine constants.
+class BankCompoundsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MCONST();
+    free_all_compound_slots();
+    for (int k = 1; k <= kBankRecords; ++k) ASSERT_EQ(load_bank_compound(k), k);
+  }
+};
 
 }  // namespace kelmar::testing

@@ -1,5 +1,6 @@
-// Helpers for tests of the compound data: error-list contents as vectors and quick ways to
-// define compounds through the store operations.
+// Helpers for tests of the compound data: error-list contents as vectors (used by the tests of
+// every layer), an item as CMPCON reads it, and quick ways to define compounds through the store
+// operations.
 #pragma once
 
 #include <initializer_list>
@@ -14,6 +15,14 @@ namespace kelmar::testing {
 inline std::vector<int> codes(const ErrorList& err) {
   std::vector<int> v;
   for (int k = 1; k <= err.stored(); ++k) v.push_back(err.at(k));
+  return v;
+}
+
+// Item ITEM of the compound in SLOT as CMPCON reads it.
+inline double stored_item(int slot, int item) {
+  double v = 0;
+  ErrorBuffer<10> err;
+  CMPCON(1, &slot, item, &v, err);
   return v;
 }
 

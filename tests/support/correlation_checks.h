@@ -1,12 +1,16 @@
-// Helpers for tests of the pure-compound correlation routines: one compound evaluated at one
-// temperature, high-order finite differences of the value a routine returns, and a uniform view
-// of the routines that have no derivative argument.
+// Helpers for tests of the pure-compound correlation routines: the fixture they share, one
+// compound defined from an item list in a table emptied first and evaluated at one temperature,
+// finite differences of the values the routines return (second order with a relative step,
+// fourth order with a given step), the runners of the branch, continuation and failure tables,
+// and a uniform view of the routines that have no derivative argument.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -14,6 +18,16 @@
 #include "tests/support/compound_support.h"
 
 namespace kelmar::testing {
+
+// Tests of the correlation routines start from fresh machine constants and an empty compound
+// table.
+class CorrelationTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MCONST();
+    free_all_compound_slots();
+  }
+};
 
 // The standard argument list of a correlation routine.
 using CorrelationRoutine = void (*)(int n, const int* list, double t, bool lderiv, double* value,
@@ -28,8 +42,8 @@ inline void cpliq_as_routine(int n, const int* list, double t, bool, double* val
 // Numeric items of one compound: (item, value) pairs.
 using ItemList = std::vector<std::pair<int, double>>;
 
-// Empty the compound table and store ITEMS (with compound kind 1) as the compound in slot 1.
-inline int store_single_compound(const ItemList& items) {
+// Empty the compound table and define one ordinary compound (kind 1) with ITEMS in slot 1.
+inline int define_only_compound(const ItemList& items) {
   free_all_compound_slots();
   std::vector<int> it{kItemCompoundKind};
   std::vector<double> val{1.0};
@@ -41,6 +55,114 @@ inline int store_single_compound(const ItemList& items) {
   ErrorBuffer<10> err;
   CMPSET(slot, true, static_cast<int>(it.size()), it.data(), val.data(), err);
   return slot;
+}
+
+// A function of temperature whose analytic derivative is to be checked.
+using TemperatureFunction = std::function<double(double)>;
+
+// Which difference checks a derivative: central, or one-sided from above (+1) or below (-1),
+// for a temperature at the edge of a branch.
+enum class Side { central = 0, above = 1, below = -1 };
+
+// The difference quotient of F at T with the step h = REL_STEP |T|: central, or the one-sided
+// second-order quotient (-3 f(T) + 4 f(T + d h) - f(T + 2 d h)) / (2 d h) on side d.
+inline double difference_quotient(const TemperatureFunction& f, double t, Side side,
+                                  double rel_step = 1e-5) {
+  const double h = rel_step * std::fabs(t);
+  if (side == Side::central) return (f(t + h) - f(t - h)) / (2.0 * h);
+  const double dh = static_cast<int>(side) * h;
+  return (-3.0 * f(t) + 4.0 * f(t + dh) - f(t + 2.0 * dh)) / (2.0 * dh);
+}
+
+// One row of a branch table: the compound of slot 1, a temperature in one branch of its
+// correlation, whether the routine warns there, and the difference that checks the derivative
+// (with its relative step; smaller near a critical point).
+struct BranchRow {
+  const char* label;
+  const ItemList* items;
+  double t;
+  bool warns;
+  Side side;
+  double step = 1e-5;
+};
+
+// A value and its temperature derivative of the compound in slot 1 at T, the derivative asked
+// for or not, with the routine's codes.
+struct SlopedResult {
+  double value = 0.0;
+  double slope = 0.0;
+  std::vector<int> codes;
+};
+using SlopedRoutine = std::function<SlopedResult(double t, bool with_derivative)>;
+
+// Each row: the codes (the range warning WARNING exactly where the row warns), a positive
+// value, the derivative against the difference quotient of the value (relative 1e-6), and the
+// same value when the derivative is not asked for.
+inline void check_branch_rows(std::span<const BranchRow> rows, int warning,
+                              const SlopedRoutine& f) {
+  for (const BranchRow& c : rows) {
+    SCOPED_TRACE(c.label);
+    define_only_compound(*c.items);
+    const SlopedResult at = f(c.t, true);
+    EXPECT_EQ(at.codes, c.warns ? std::vector<int>{warning} : std::vector<int>{});
+    EXPECT_GT(at.value, 0.0);
+    const double fd =
+        difference_quotient([&f](double t) { return f(t, true).value; }, c.t, c.side, c.step);
+    EXPECT_NEAR(at.slope, fd, 1e-6 * std::fabs(fd));
+    EXPECT_EQ(f(c.t, false).value, at.value);
+  }
+}
+
+// A limit where a continuation takes over from the correlation of the compound of slot 1;
+// OUTWARD is +1 when the continuation lies above the limit, -1 below it.
+struct ContinuationLimit {
+  const char* label;
+  const ItemList* items;
+  double t;
+  int outward;
+};
+
+// Each limit: the value (relative 1e-9) and the slope (relative 1e-6) of F 1e-9 K inside and
+// 1e-9 K outside agree, so the continuation meets the correlation with value and slope.
+inline void check_continuations(std::span<const ContinuationLimit> limits,
+                                const std::function<ValueSlope(double t)>& f) {
+  for (const ContinuationLimit& l : limits) {
+    SCOPED_TRACE(l.label);
+    define_only_compound(*l.items);
+    const ValueSlope in = f(l.t - l.outward * 1e-9);
+    const ValueSlope out = f(l.t + l.outward * 1e-9);
+    EXPECT_NEAR(out.value, in.value, 1e-9 * in.value);
+    EXPECT_NEAR(out.slope, in.slope, 1e-6 * std::fabs(in.slope));
+  }
+}
+
+// One row of a failure table: the compound of slot 1, a temperature, the codes the routine
+// reports there, and whether its outputs are missing (-BIG).
+struct FailureRow {
+  const char* label;
+  ItemList items;
+  double t;
+  std::vector<int> codes;
+  bool missing;
+};
+
+// The codes and every output of a routine for the compound in slot 1 at T.
+struct CodedOutputs {
+  std::vector<int> codes;
+  std::vector<double> outputs;
+};
+
+// Each row: the codes exactly, and every output missing exactly when the row says so.
+inline void check_failure_rows(std::span<const FailureRow> rows,
+                               const std::function<CodedOutputs(double t)>& f) {
+  for (const FailureRow& c : rows) {
+    SCOPED_TRACE(c.label);
+    define_only_compound(c.items);
+    const CodedOutputs r = f(c.t);
+    EXPECT_EQ(r.codes, c.codes);
+    for (std::size_t k = 0; k < r.outputs.size(); ++k)
+      EXPECT_EQ(is_missing(r.outputs[k]), c.missing) << "output " << k + 1;
+  }
 }
 
 struct PointResult {
@@ -97,7 +219,7 @@ inline bool outside(Where w) { return w == Where::below || w == Where::above; }
 inline void check_branch(CorrelationRoutine routine, int warning, const BranchCase& c,
                          bool with_derivative = true) {
   SCOPED_TRACE(::testing::Message() << c.name << " at T = " << c.t);
-  const int slot = store_single_compound(c.items);
+  const int slot = define_only_compound(c.items);
   const PointResult p = evaluate_at(routine, slot, c.t);
   const std::vector<int> expected =
       outside(c.where) ? std::vector<int>{warning, 1} : std::vector<int>{};
@@ -144,7 +266,7 @@ struct FormulaCase {
 
 inline void check_formula(CorrelationRoutine routine, const FormulaCase& c) {
   SCOPED_TRACE(::testing::Message() << c.name << " at T = " << c.t);
-  const int slot = store_single_compound(c.items);
+  const int slot = define_only_compound(c.items);
   const PointResult p = evaluate_at(routine, slot, c.t);
   EXPECT_TRUE(p.codes.empty());
   EXPECT_NEAR(p.value, c.expected, 1e-12 * std::fabs(c.expected));

@@ -1,14 +1,20 @@
 // Test-only ways to put the equilibrium engine into a known state without the compound table
 // and the phase table: the feed part of the EquilibriumProblem, simple phase groups, and the
-// engine's copy of the compound constants.
+// engine's copy of the compound constants. For tests that do go through both tables: phase
+// definitions on model numbers the engine only compares, and three compounds loaded into the
+// engine.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "equilibrium/flash.h"
+#include "tests/support/compound_fill.h"
 
 namespace kelmar::testing {
 
@@ -101,5 +107,26 @@ struct CaptureDiagnostics {
     return false;
   }
 };
+
+// A phase definition whose ln-phi model "slot" is MODEL. Model numbers of 0 or below are stored
+// without a check of the model registry, and the engine only compares them.
+inline int define_phase(int kind, int key, int model) {
+  std::array<int, 8> models{};
+  models[0] = model;
+  int slot = 0;
+  ErrorBuffer<4> err;
+  PHDDEF(kind, key, models.data(), slot, err);
+  EXPECT_FALSE(ERRFAT(err)) << "phase definition";
+  return slot;
+}
+
+// Three compounds: METHANE (1), WATER (2), PROPANE (3), loaded into the engine.
+inline void three_compounds() {
+  add_compound("METHANE", {{1, 16.0}, {2, 190.6}, {3, 4.6e6}, {5, 0.011}, {23, 1.0}});
+  add_compound("WATER", {{1, 18.0}, {2, 647.1}, {3, 22.06e6}, {5, 0.344}, {23, 1.0}});
+  add_compound("PROPANE", {{1, 44.1}, {2, 369.8}, {3, 4.25e6}, {5, 0.152}, {23, 1.0}});
+  ErrorBuffer<4> err;
+  AXINIT(err);
+}
 
 }  // namespace kelmar::testing

@@ -7,7 +7,7 @@
 //     diagonal): ln phi_i = a_i - q, a_i = sum_j A_ij x_j, q = x.A.x / 2, with
 //     d ln phi_i/d n_j = (A_ij - a_i - a_j + 2q)/n (two components: the Margules liquid);
 // and a failure injector can fail a chosen call, every call from a chosen one on, or every call
-// of a slot.
+// of a slot; a test can change any answer after it is formed.
 // Every call is recorded (slot, state request, composition), so tests can count evaluations.
 #pragma once
 
@@ -49,6 +49,9 @@ struct FakeModels {
   int fail_from_call = 0;  // 1-based call number from which every call fails (0: none)
   int fail_code = 10500;   // code of that failure
   int nc_all = 0;          // compounds meant by a count of 0 (0: the problem's NC)
+  // Called after every call, whatever its outcome, with the slot, the ln phi array and the
+  // list: a test's own change of an answer (nullptr: none).
+  void (*after)(int slot, double* lnphi, ErrorList& err) = nullptr;
 
   FakePhase& slot(int s) { return phases[static_cast<std::size_t>(s - 1)]; }
 };
@@ -58,12 +61,13 @@ inline FakeModels& fake_models() {
   return m;
 }
 
-inline void fake_phprop(int islot, int iopt, int& istate, int& iaux, double& zout, double, double,
-                        int nc, const int*, const double* x, const RequestMask& lv, double& v,
-                        double& dvdt, double& dvdp, double* dvdn, const RequestMask& lf,
-                        double* lnphi, double* dlpdt, double* dlpdp, double* dlpdn, int,
-                        const RequestMask& lh, double& h, double& dhdt, double& dhdp, double* dhdn,
-                        double& s, double& dsdt, double& dsdp, double* dsdn, ErrorList& err) {
+// The answer of the fakes to one call, before the test's own change.
+inline void fake_answer(int islot, int iopt, int& istate, int& iaux, double& zout, int nc,
+                        const double* x, const RequestMask& lv, double& v, double& dvdt,
+                        double& dvdp, double* dvdn, const RequestMask& lf, double* lnphi,
+                        double* dlpdt, double* dlpdp, double* dlpdn, const RequestMask& lh,
+                        double& h, double& dhdt, double& dhdp, double* dhdn, double& s,
+                        double& dsdt, double& dsdp, double* dsdn, ErrorList& err) {
   FakeModels& m = fake_models();
   err.reset();
   m.calls.push_back({islot, iopt});
@@ -155,6 +159,17 @@ inline void fake_phprop(int islot, int iopt, int& istate, int& iaux, double& zou
       dsdn[i] = 0.0;
     }
   if (ph.warn_code != 0) err.append(ph.warn_code);
+}
+
+inline void fake_phprop(int islot, int iopt, int& istate, int& iaux, double& zout, double, double,
+                        int nc, const int*, const double* x, const RequestMask& lv, double& v,
+                        double& dvdt, double& dvdp, double* dvdn, const RequestMask& lf,
+                        double* lnphi, double* dlpdt, double* dlpdp, double* dlpdn, int,
+                        const RequestMask& lh, double& h, double& dhdt, double& dhdp, double* dhdn,
+                        double& s, double& dsdt, double& dsdp, double* dsdn, ErrorList& err) {
+  fake_answer(islot, iopt, istate, iaux, zout, nc, x, lv, v, dvdt, dvdp, dvdn, lf, lnphi, dlpdt,
+              dlpdp, dlpdn, lh, h, dhdt, dhdp, dhdn, s, dsdt, dsdp, dsdn, err);
+  if (fake_models().after != nullptr) fake_models().after(islot, lnphi, err);
 }
 
 // Install the fakes (all slots constant ln phi 0, no failures, no calls recorded).

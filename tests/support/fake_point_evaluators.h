@@ -6,8 +6,12 @@
 //
 // Ready-made paths: a smooth root, a jump of the residual where the phase changes, an extremum
 // without a root, a fake pure compound (linear liquid enthalpy, constant heat of vaporisation,
-// ln Theta linear in T - Tb) and a fake binary mixture boiling over a narrow band.
+// ln Theta linear in T - Tb) and a fake binary mixture boiling over a narrow band. For the tests
+// of the searches: a fixture with the fakes installed over one compound, and the path state one
+// search call takes and returns.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
@@ -194,6 +198,62 @@ inline void set_vapour_liquid_candidates() {
   set_groups({{kVapour, 1, 1}, {kLiquid, 2, 2}}, false);
 }
 
+// The fakes installed over a feed of one compound with the vapour and liquid candidates, for the
+// tests of the path searches.
+class FakeSearchFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_feed({1.0});
+    set_vapour_liquid_candidates();
+  }
+  FakeEvaluators fakes;
+};
+
+// The state one path search takes and returns, along the temperature at 1e5 Pa with the
+// enthalpy specification: the free variables, the current distribution, the bounds of the
+// path, its points with their residuals, entry counts and compressibility factors, and the list.
+struct PathCall {
+  double t = 0.0, p = 1.0e5, fmix = 0.0;
+  int ftype = 1;
+  double sval = 0.0;
+  FlashSpec spec{-1, 0, -2};
+  double res = 0.0;
+  int np0 = 0;
+  std::array<int, 3> pos0{}, state0{};
+  std::array<double, 36> x0{};
+  std::array<double, 3> beta0{};
+  double xmax = 20000.0, xmin = 1.0;
+  PathPoints pp{};
+  std::array<double, 3> fpt{};
+  std::array<int, 3> nerpt{};
+  std::array<double, 3> zph{};
+  Logical complete = kFalse;
+  int indicator = 0;
+  ErrorBuffer<10> err;
+
+  // Path slot K holds the fake point evaluation at X.
+  void seed(int k, double x) {
+    seed_point(pp, fpt.data(), nerpt.data(), k, x, fake_search().point(x, spec, sval));
+  }
+};
+
+// Installs a fake fluid at fixed pressure: its answer at T (FLUID.at) for the point and the
+// single-phase evaluations, and for a distribution the enthalpy residual
+// TOTAL sum_k beta_k h(label_k, T) - SVAL of its molar enthalpies FLUID.h.
+template <class Fluid>
+void install_fake_fluid(const Fluid& c) {
+  FakeSearch& f = fake_search();
+  f.point = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
+  f.single_phase = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
+  f.distribution = [c](double t, int np, const int* lbl, const double* beta, const double*,
+                       const FlashSpec&, double v, bool& ok) {
+    ok = true;
+    double sum = 0.0;
+    for (int k2 = 0; k2 < np; ++k2) sum += beta[k2] * c.h(lbl[k2], t);
+    return problem().TOTAL * sum - v;
+  };
+}
+
 // A fake pure compound at fixed pressure: liquid below TB, vapour above; molar enthalpies
 // h_L = CP (T - TB) and h_V = h_L + DH (J/mol); with the fraction of the vapour (liquid)
 // specified, ln Theta = -K (T - TB) (+K (T - TB)) whatever the fraction.
@@ -222,23 +282,7 @@ struct FakePureCompound {
     return single(total * h(lbl, t) - sval, lbl, lbl == kVapour ? 1 : 2);
   }
 
-  double residual(double t, int np, const int* lbl, const double* beta, double sval) const {
-    double sum = 0.0;
-    for (int k2 = 0; k2 < np; ++k2) sum += beta[k2] * h(lbl[k2], t);
-    return problem().TOTAL * sum - sval;
-  }
-
-  void install() const {
-    FakeSearch& f = fake_search();
-    const FakePureCompound c = *this;
-    f.point = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.single_phase = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.distribution = [c](double t, int np, const int* lbl, const double* beta, const double*,
-                         const FlashSpec&, double v, bool& ok) {
-      ok = true;
-      return c.residual(t, np, lbl, beta, v);
-    };
-  }
+  void install() const { install_fake_fluid(*this); }
 };
 
 // A fake binary mixture boiling between TBUB and TDEW: liquid below, vapour above, between them
@@ -293,19 +337,7 @@ struct FakeNarrowMixture {
     return r;
   }
 
-  void install() const {
-    FakeSearch& f = fake_search();
-    const FakeNarrowMixture c = *this;
-    f.point = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.single_phase = [c](double t, const FlashSpec& s, double v) { return c.at(t, s, v); };
-    f.distribution = [c](double t, int np, const int* lbl, const double* beta, const double*,
-                         const FlashSpec&, double v, bool& ok) {
-      ok = true;
-      double sum = 0.0;
-      for (int k2 = 0; k2 < np; ++k2) sum += beta[k2] * c.h(lbl[k2], t);
-      return problem().TOTAL * sum - v;
-    };
-  }
+  void install() const { install_fake_fluid(*this); }
 };
 
 }  // namespace kelmar::testing

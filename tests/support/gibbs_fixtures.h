@@ -1,6 +1,7 @@
 // Test-only set-ups for the Gibbs energy routines: a binary feed with two liquid candidates of
-// one two-suffix Margules model (or constant ln phi), a phase distribution with its per-phase
-// outputs, and the closed-form Margules quantities the tests compare with.
+// one two-suffix Margules model (or constant ln phi) or with one such liquid, a phase distribution with its per-phase
+// outputs, the usual start of the minimisations, and the closed-form Margules quantities the
+// tests compare with.
 #pragma once
 
 #include <array>
@@ -41,6 +42,18 @@ inline void two_margules_liquids(double a, std::initializer_list<double> z) {
   fake_models().slot(4).state = 1;
 }
 
+// Feed (Z1, 1 - Z1) and one candidate: label 1 in slot 1, a liquid (kind 2) of ln-phi model 1
+// answering as a Margules liquid of parameter A whose found state is 2.
+inline void one_margules_liquid(double a, double z1) {
+  set_feed({z1, 1.0 - z1});
+  set_groups({{1, 2, 1}}, false);
+  install_fake_models();
+  FakePhase& ph = fake_models().slot(1);
+  ph.form = FakePhase::Form::kMargules;
+  ph.margules_a = a;
+  ph.state = 2;
+}
+
 // A phase distribution with room for three phases and the outputs of its evaluation.
 struct Distribution {
   int np = 0;
@@ -76,5 +89,22 @@ struct Distribution {
     }
   }
 };
+
+// Two distributions of the feed (0.3, 0.7) over the A = 3 liquids of two_margules_liquids: the
+// usual start of the minimisations (label 1 at x1 = 0.1 with fraction 0.75, label 2 at x1 = 0.9
+// with fraction 0.25), and the answer, the binodal pair with its lever-rule fractions.
+inline Distribution margules_split_start() {
+  Distribution d;
+  d.add(1, 0.1, 0.75);
+  d.add(2, 0.9, 0.25);
+  return d;
+}
+inline Distribution margules_binodal_split() {
+  const double b = (0.3 - kBinodalLean) / (kBinodalRich - kBinodalLean);
+  Distribution d;
+  d.add(1, kBinodalLean, 1.0 - b);
+  d.add(2, kBinodalRich, b);
+  return d;
+}
 
 }  // namespace kelmar::testing

@@ -10,6 +10,7 @@
 
 #include "equilibrium/flash.h"
 #include "platform/kelmar.h"
+#include "tests/support/phprop_call.h"
 
 namespace kelmar::testing {
 
@@ -40,6 +41,10 @@ struct Feed {
     return s;
   }
 };
+
+// One mole of water; an equimolar methane-water feed of one mole.
+inline Feed water() { return Feed{{kWater}, {1.0}}; }
+inline Feed methane_water() { return Feed{{kMethane, kWater}, {0.5, 0.5}}; }
 
 // The phases a flash returned: phase-table slots, amounts (mol), compositions (list order).
 struct FlashResult {
@@ -120,18 +125,12 @@ inline FlashResult ph_flash(const Feed& feed, double p, double h, double t_in = 
 // X (by list position of the feed).
 inline double phase_enthalpy(const Feed& feed, int islot, double t, double p, const double* x,
                              bool* ok = nullptr) {
-  const RequestMask none{};
-  const RequestMask value{true, false, false, false};
-  double v = 0, dvdt = 0, dvdp = 0, h = 0, dhdt = 0, dhdp = 0, s = 0, dsdt = 0, dsdp = 0, z = 0;
-  std::array<double, 12> dvdn{}, lnphi{}, dlpdt{}, dlpdp{}, dhdn{}, dsdn{};
-  std::array<double, 78> dlpdn{};
-  int state = 0, aux = 0;
-  ErrorBuffer<10> err;
-  PHPROP(islot, 0, state, aux, z, t, p, feed.n(), feed.compounds.data(), x, none, v, dvdt, dvdp,
-         dvdn.data(), none, lnphi.data(), dlpdt.data(), dlpdp.data(), dlpdn.data(), 0, value, h,
-         dhdt, dhdp, dhdn.data(), s, dsdt, dsdp, dsdn.data(), err);
-  if (ok != nullptr) *ok = err.count == 0;
-  return h;
+  PhpropOutputs o;
+  call_phprop({.islot = islot, .t = t, .p = p, .nc = feed.n(), .list = feed.compounds.data(),
+               .x = x, .lh = kValue},
+              o);
+  if (ok != nullptr) *ok = o.err.count == 0;
+  return o.h;
 }
 
 // Total enthalpy per mole of feed of a flash result at T, P.

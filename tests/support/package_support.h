@@ -1,12 +1,13 @@
 // The real package in tests: PPINIT over the library's own set-up routines, with a probe that
-// records the interface's error list after every step, and small wrappers that call the
-// property exports with the package's compound and phase indices.
+// records the interface's error list after every step, small wrappers that call the property
+// exports with the package's compound and phase indices, and the fixed-length texts they return.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "equilibrium/flash.h"
 #include "interface/package.h"
 #include "interface/package_setup.h"
 
@@ -109,6 +110,17 @@ inline void install_setup_probe() {
   };
 }
 
+// A fixed-length text output as the host sees it: exactly LEN characters.
+inline std::string text(const char* buf, int len) {
+  return std::string(buf, static_cast<std::size_t>(len));
+}
+
+// S padded with blanks (or cut) to LEN characters.
+inline std::string padded(std::string s, std::size_t len) {
+  s.resize(len, ' ');
+  return s;
+}
+
 inline int32_t call_ppinit(int32_t* count = nullptr) {
   char version[8];
   int32_t c = 0;
@@ -139,6 +151,11 @@ inline OnePhaseAnswer one_phase(int32_t phase, double t, double p,
 inline double one_phase_value(int32_t phase, double t, double p, const std::vector<int32_t>& idx,
                               const std::vector<double>& x, int32_t prop) {
   return one_phase(phase, t, p, idx, x, prop).values[0];
+}
+
+// Both equilibrium-system slots are free (no flash left one reserved).
+inline bool both_slots_free() {
+  return is_true(equilibrium_system(1).FREE) && is_true(equilibrium_system(2).FREE);
 }
 
 }  // namespace kelmar::testing

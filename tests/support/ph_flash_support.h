@@ -52,17 +52,11 @@ inline bool total_phase_enthalpy(int phase, double t, double p, const std::vecto
   std::vector<int> list;
   for (int i : idx) list.push_back(i + 1);
   const int n = static_cast<int>(idx.size());
-  const RequestMask none{};
-  const RequestMask value{true, false, false, false};
-  int state = 0, aux = 0;
-  double zf = 0.0, v = 0, dvdt = 0, dvdp = 0, dhdt = 0, dhdp = 0, s = 0, dsdt = 0, dsdp = 0;
-  std::array<double, 12> dvdn{}, lnphi{}, dlpdt{}, dlpdp{}, dhdn{}, dsdn{};
-  std::array<double, 78> dlpdn{};
-  ErrorBuffer<10> err;
-  PHPROP(slot, 0, state, aux, zf, t, p, n, list.data(), x, none, v, dvdt, dvdp, dvdn.data(), none,
-         lnphi.data(), dlpdt.data(), dlpdp.data(), dlpdn.data(), 0, value, h, dhdt, dhdp,
-         dhdn.data(), s, dsdt, dsdp, dsdn.data(), err);
-  return err.count == 0;
+  PhpropOutputs o;
+  call_phprop({.islot = slot, .t = t, .p = p, .nc = n, .list = list.data(), .x = x, .lh = kValue},
+              o);
+  h = o.h;
+  return o.err.count == 0;
 }
 
 // The same through the exports: PP1PHASEPROPS's enthalpy (a departure) plus sum_i x_i times the

@@ -1,8 +1,11 @@
-// Helpers for tests of the pseudo-compound definition: a stand-in for the ideal-gas evaluation
-// the set-up makes at 298.15 K (recording what it was called with and what the record held at
-// that moment), a fraction's basic data, and the characterisation and derived-data estimates
-// run on their own, to compare the stored record with.
+// Helpers for tests of the pseudo-compound definition and of the petroleum-fraction routines it
+// calls: a stand-in for the ideal-gas evaluation the set-up makes at 298.15 K (recording what it
+// was called with and what the record held at that moment), a fraction's basic data, the
+// outputs of the solid-liquid and derived-data estimates, those estimates run on their own to
+// compare the stored record with, and the check of a value printed to a few figures.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
@@ -55,16 +58,23 @@ struct FractionData {
   double tc = kMissing, pc = kMissing, vc = kMissing, omega = kMissing;
 };
 
-// The outputs of the solid-liquid and derived-data estimates.
-struct FractionEstimates {
+// The outputs of the solid-liquid estimate (PCSOLD).
+struct SolidLiquidEstimates {
   double tf = 0, hfus = 0, sfus = 0, dcpfus = 0;
   std::array<double, 4> groups{};
+};
+
+// The outputs of the derived-data estimate (PCDERV).
+struct DerivedEstimates {
   std::array<double, 7> igc{};
   double parachor = 0, hf = 0, s0 = 0, vl25 = 0, dvfus = 0, dels = 0, dell = 0, dhvb = 0;
   std::array<double, 5> visc{};
   std::array<double, 4> wag{};
   std::array<double, 2> cpl{};
 };
+
+// The outputs of both estimates.
+struct FractionEstimates : SolidLiquidEstimates, DerivedEstimates {};
 
 // The characterisation of F by the option list OPT (F is completed in place); returns the
 // estimates made on the result, as the set-up makes them. COUNT receives the count of the
@@ -81,6 +91,12 @@ inline FractionEstimates estimate_fraction(const std::vector<int>& opt, int kind
   PCDERV(nopt, opt.data(), f.m, f.sg, f.tb, f.omega, e.igc, e.parachor, e.hf, e.s0, e.vl25,
          e.dvfus, e.dels, e.dell, e.visc, e.wag, e.dhvb, e.cpl, err);
   return e;
+}
+
+// A value printed to a few significant figures: within a little more than half a unit of the
+// last printed digit.
+inline void expect_printed(const char* what, double got, double printed, double last_digit_unit) {
+  EXPECT_NEAR(got, printed, 0.55 * last_digit_unit) << what;
 }
 
 // Item K and its origin in slot S.

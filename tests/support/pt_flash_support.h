@@ -1,4 +1,5 @@
-// Test-only helpers around PPPTFLASH on the real package: one call with its results in a
+// Test-only helpers around PPPTFLASH on the real package (its compounds and phases named in
+// package_support.h): one call with its results in a
 // record, the ln phi of a returned phase through PPCALCLNPHI (or PHPROP with another state
 // request), the reduced Gibbs energy of a result and of single phases, an independent stability
 // test of a result, and bubble and dew pressures found by successive substitution on the
@@ -12,25 +13,12 @@
 
 #include "equilibrium/flash.h"
 #include "interface/package.h"
+#include "tests/support/package_support.h"
+#include "tests/support/phprop_call.h"
 
 namespace kelmar::testing {
 
-// The package's phases by interface index.
-inline constexpr int kVapourPhase = 0;
-inline constexpr int kLiquidPhase = 1;
-inline constexpr int kAqueousPhase = 2;
-
-// Interface compound indices.
-enum Compound : int {
-  kMethane = 0, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
-  kBenzene, kToluene, kBiphenyl, kC30Plus
-};
-
-inline bool initialise_package() {
-  char version[8];
-  int32_t count = 0;
-  return PPINIT(version, 8, &count) == 0;
-}
+inline bool initialise_package() { return call_ppinit() == 0; }
 
 struct PtResult {
   int32_t status = -99;
@@ -98,21 +86,15 @@ inline bool phase_lnphi(int phase, double t, double p, const std::vector<int>& i
   std::vector<int> list;
   for (int i : idx) list.push_back(i + 1);
   const int n = static_cast<int>(idx.size());
-  lnphi.assign(static_cast<std::size_t>(n), 0.0);
-  const RequestMask none{};
-  const RequestMask value{true, false, false, false};
-  int state = 0, aux = 0;
-  double zf = 0.0, v = 0, dvdt = 0, dvdp = 0, h = 0, dhdt = 0, dhdp = 0, s = 0, dsdt = 0, dsdp = 0;
-  std::array<double, 12> dvdn{}, dlpdt{}, dlpdp{}, dhdn{}, dsdn{};
-  std::array<double, 78> dlpdn{};
-  ErrorBuffer<10> err;
-  PHPROP(slot, request, state, aux, zf, t, p, n, list.data(), x, none, v, dvdt, dvdp,
-         dvdn.data(), value, lnphi.data(), dlpdt.data(), dlpdp.data(), dlpdn.data(), 0, none, h,
-         dhdt, dhdp, dhdn.data(), s, dsdt, dsdp, dsdn.data(), err);
-  if (found_state != nullptr) *found_state = state;
-  if (aux_out != nullptr) *aux_out = aux;
-  if (z_out != nullptr) *z_out = zf;
-  return !ERRFAT(err);
+  PhpropOutputs o;
+  call_phprop({.islot = slot, .iopt = request, .t = t, .p = p, .nc = n, .list = list.data(),
+               .x = x, .lf = kValue},
+              o);
+  lnphi.assign(o.lnphi.begin(), o.lnphi.begin() + n);
+  if (found_state != nullptr) *found_state = o.istate;
+  if (aux_out != nullptr) *aux_out = o.iaux;
+  if (z_out != nullptr) *z_out = o.zout;
+  return !ERRFAT(o.err);
 }
 
 // sum_i x_i (ln x_i + ln phi_i) of one phase, over x_i > 0.

@@ -1,10 +1,14 @@
 // Stand-ins for the routines of the package set-up: each takes the next free slot or handle and
 // reports nothing, except the one step told to report a warning. They record the calls made.
+// Also PPINIT run over them.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "interface/package.h"
 #include "interface/package_setup.h"
 
 namespace kelmar::testing {
@@ -102,6 +106,14 @@ inline void install_setup_standins(int fail_step = 0, int fail_compound = 0) {
     setup_record().calls.push_back("AXINIT");
     report_if(15, err);
   };
+}
+
+// PPINIT over the stand-ins; the test fails when it does not answer 0.
+inline void init_with_standins() {
+  install_setup_standins();
+  char version[8];
+  int32_t count = 0;
+  ASSERT_EQ(PPINIT(version, 8, &count), 0);
 }
 
 }  // namespace kelmar::testing

@@ -50,7 +50,7 @@ inline void no_correlation_data(ErrorList& err) {
 // Fills the model constants with the given compounds in slots 1..n, and puts the family's
 // dependencies and the fake binary-parameter registry back to their starting state. The
 // compounds have no correlation data: vapour pressure and liquid density report no data.
-inline void load_compounds(std::initializer_list<BankCompound> compounds) {
+inline void load_compounds(const std::vector<BankCompound>& compounds) {
   MCONST();
   detail::srk_dependencies = SrkDependencies{};
   detail::srk_dependencies.vapour_pressure = [](int, const int*, double, bool, double*, double*,

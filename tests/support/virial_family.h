@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "models/phprop.h"
+#include "tests/support/model_seams.h"
 
 namespace kelmar::testing {
 
@@ -353,6 +354,31 @@ inline void linear_ideal_gas_routine(int n, const int* list, double t, bool lcp,
     s[pos] = g.S0[c] + g.A[c] * std::log(t / t0) + g.Bc[c] * (t - t0);
     if (lcp) cp[pos] = g.A[c] + g.Bc[c] * t;
   }
+}
+
+// The three-compound mixture of the property tests: virial parameters of every pair, and the
+// ideal-gas heat capacities and entropies of compounds 1 to 3.
+inline void set_three_compound_mixture() {
+  VirialFamily& f = virial();
+  f.set_pair(1, 1, 4.0e-5, 0.025);
+  f.set_pair(2, 2, 6.0e-5, 0.045);
+  f.set_pair(3, 3, 9.0e-5, 0.070);
+  f.set_pair(1, 2, 5.0e-5, 0.032);
+  f.set_pair(1, 3, 6.5e-5, 0.041);
+  f.set_pair(2, 3, 7.5e-5, 0.056);
+  LinearIdealGas& g = linear_ideal_gas();
+  g.A = {20.0, 30.0, 45.0};
+  g.Bc = {0.05, 0.04, 0.08};
+  g.S0 = {186.0, 229.0, 270.0};
+}
+
+// Model constants for three compounds, the test family in place of type 17 and the linear
+// ideal gas in the cache, with the parameters of the three-compound mixture.
+inline void use_three_compound_virial_mixture() {
+  reset_models(3);
+  install_family(17, &kVirialFamily);
+  install_ideal_gas_routine(&linear_ideal_gas_routine);
+  set_three_compound_mixture();
 }
 
 }  // namespace kelmar::testing

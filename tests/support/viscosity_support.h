@@ -1,10 +1,15 @@
 // Test support for the viscosity models: a package of bank compounds with a gas-mixture and a
 // liquid-mixture viscosity model and a vapour and a liquid phase, one VISDSP call with every
-// output filled beforehand with a sentinel, and a seam for the pure-compound viscosities:
-// either the real correlations, counted, or a fake with values chosen per compound.
+// output filled beforehand with a sentinel, a check of the derivatives against differences, and
+// a seam for the pure-compound viscosities: either the real correlations, counted, or a fake
+// with values chosen per compound.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -41,6 +46,15 @@ inline void call_visdsp(int islot, double t, double p, const std::vector<int>& l
          o.detadp, o.detadn.data(), o.err);
 }
 
+// The pure-compound viscosity of compound I at T and its derivative from ROUTINE (VISVAP or
+// VISLIQ itself), asserting a list without fatal entries.
+inline void pure_viscosity(PureViscosityFn routine, int i, double t, double& value,
+                           double& slope) {
+  ErrorBuffer<4> err;
+  routine(1, &i, t, true, &value, &slope, err);
+  ASSERT_FALSE(ERRFAT(err));
+}
+
 // The viscosity of phase ISLOT alone, no derivatives, asserting a list without fatal entries.
 inline double viscosity_of(int islot, double t, double p, const std::vector<int>& list,
                            const std::vector<double>& x) {
@@ -48,6 +62,34 @@ inline double viscosity_of(int islot, double t, double p, const std::vector<int>
   call_visdsp(islot, t, p, list, x, kNoDerivatives, o);
   EXPECT_FALSE(o.fatal()) << "list holds " << o.err.count << " entries";
   return o.eta;
+}
+
+// The derivatives of phase ISLOT's viscosity in O, a call at T and 1 bar with every derivative,
+// against central differences of the value: dETA/dT with the step 1e-3 K (relative 1e-7), each
+// dETA/dx_k with the step 1e-6 (to 1e-7 of ETA), and the Euler sum sum x_k dETA/dx_k = 0 (the
+// mean does not change along the amounts).
+inline void check_viscosity_derivatives(int islot, double t, const std::vector<int>& list,
+                                        const std::vector<double>& x, const ViscosityOutputs& o) {
+  const double ht = 1e-3;
+  const double up = viscosity_of(islot, t + ht, 1e5, list, x);
+  const double dn = viscosity_of(islot, t - ht, 1e5, list, x);
+  EXPECT_NEAR(o.detadt, (up - dn) / (2 * ht), 1e-7 * std::abs(o.detadt));
+
+  const int n = static_cast<int>(list.size());
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(k);
+    const double hx = 1e-6;
+    std::vector<double> xp = x, xm = x;
+    xp[static_cast<std::size_t>(k)] += hx;
+    xm[static_cast<std::size_t>(k)] -= hx;
+    const double fd =
+        (viscosity_of(islot, t, 1e5, list, xp) - viscosity_of(islot, t, 1e5, list, xm)) / (2 * hx);
+    EXPECT_NEAR(o.detadn[static_cast<std::size_t>(k)], fd, 1e-7 * o.eta);
+  }
+  double euler = 0.0;
+  for (int k = 0; k < n; ++k)
+    euler += x[static_cast<std::size_t>(k)] * o.detadn[static_cast<std::size_t>(k)];
+  EXPECT_NEAR(euler, 0.0, 1e-15 * o.eta);
 }
 
 // A package over the compounds now in the table: the model constants, model 1 of type 18 and
