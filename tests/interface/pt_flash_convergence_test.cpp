@@ -24,7 +24,7 @@ struct ScarceCase {
 TEST(PtFlashConvergence, ComponentsScarceInTheFeedButRichInAPhase) {
   ASSERT_TRUE(initialise_package());
   const std::vector<ScarceCase> cases = {
-      {"butane off C30+", {kButane, kC30Plus}, {0.00226311, 0.181932}, 456.644681, 30021.5},
+      {"butane off C30+", {kButane, kPseudoC30}, {0.00226311, 0.181932}, 456.644681, 30021.5},
       {"methane over benzene", {kBenzene, kMethane}, {0.6137, 0.001862}, 187.583, 27211.2},
       {"hydrogen and propane over water",
        {kPropane, kWater, kMethanol, kHydrogen},

@@ -3,7 +3,8 @@
 // tests/support/robustness_grid.h). Every PT flash must answer status 0; where its list holds one
 // of the documented warnings -20001..-20004 (an unstable set that no candidate phase can extend,
 // more phases than candidates, a labelling failure, a minimisation ended with warnings) the point
-// is counted apart and its PH round trip skipped. Every other point must close its material
+// is counted apart and its PH round trip skipped, but it must still close its material balance
+// and have equal fugacities across the phases it has. Every other point must close its material
 // balance to 1e-10 of the feed, have equal fugacities x_i phi_i across its phases to 1e-7, and
 // the PH flash at its total enthalpy must return its temperature within 1e-3 K.
 //
@@ -75,6 +76,8 @@ TEST(RobustnessGrid, EveryFlashIsAnEquilibriumAndEveryPhFlashFindsItsTemperature
         if (is_documented_pt_warning(c)) ++warnings[c];
       warned_balance = std::max(warned_balance, v.balance);
       warned_fugacity = std::max(warned_fugacity, v.fugacity);
+      // A warned answer is still the equilibrium of the phases it has.
+      if (!passes(v)) ADD_FAILURE() << describe(static_cast<int>(k), grid[k], v);
       continue;
     }
     ++judged;
