@@ -251,9 +251,11 @@ void AXFEMB(double t, double p, const double* amounts, const int* phases, int& n
   gstar = kEstimateGstar;
 }
 
-void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int maxph, Logical useest,
-            Logical stabsw, int& np, int* ids, double* x, double* amounts, double* zf, int* states,
-            int& indicator, int print_level, ErrorList& err) {
+namespace {
+
+void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int maxph,
+              Logical useest, Logical stabsw, int& np, int* ids, double* x, double* amounts,
+              double* zf, int* states, int& indicator, int print_level, ErrorList& err) {
   // 1.
   err.reset();
   indicator = 0;
@@ -280,7 +282,6 @@ void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int max
     err.append(kSetupFailed);
     return;
   }
-  const TrialEvaluationMemo memo;  // the complete repeat of a test reuses the trials it had
   const EquilibriumProblem& pr = problem();
   const int nc = pr.NC;
   const int nph = pr.NPH;
@@ -493,6 +494,20 @@ void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int max
     amounts[k - 1] = pr.TOTAL * c.beta[static_cast<std::size_t>(k - 1)];
   }
   if (last < 0) err.append(kMinimisationWarned);
+}
+
+}  // namespace
+
+// The stability tests of one flash share a memo of their trial evaluations: the complete repeat
+// of a test after a restricted one reuses the trials it already evaluated. The memo is opened
+// and closed by plain calls (no scope object), so the flash needs no unwinding code.
+void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int maxph, Logical useest,
+            Logical stabsw, int& np, int* ids, double* x, double* amounts, double* zf, int* states,
+            int& indicator, int print_level, ErrorList& err) {
+  open_trial_memo();
+  flash_pt(slot, t, p, ncomp, feed, maxph, useest, stabsw, np, ids, x, amounts, zf, states,
+           indicator, print_level, err);
+  close_trial_memo();
 }
 
 }  // namespace kelmar

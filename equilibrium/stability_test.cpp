@@ -56,7 +56,7 @@ constexpr int kNoPreference = 2001;
 constexpr int kNoStateOfKind = 10253;  // PHPROP: no state of the requested kind exists
 
 // Memo of the trial evaluations of the stability tests of one PT flash (see
-// TrialEvaluationMemo in the header): an open-addressing table keyed by a hash of the inputs
+// open_trial_memo in the header): an open-addressing table keyed by a hash of the inputs
 // that PHPROP's ln phi depends on there, holding what the test reads of the answer.
 struct TrialMemoEntry {
   std::uint64_t generation = 0;  // the scope that filled it; 0: never filled
@@ -75,7 +75,7 @@ struct TrialMemoEntry {
 constexpr int kTrialMemoSize = 1024;   // a power of 2
 constexpr int kTrialMemoFill = 768;    // evaluations kept at most; later ones are not kept
 struct TrialMemo {
-  int scopes = 0;  // open TrialEvaluationMemo scopes
+  int scopes = 0;  // openings not yet closed
   std::uint64_t generation = 0;  // raised by every outermost scope: older entries count as free
   int used = 0;    // entries filled in the current generation
   std::array<TrialMemoEntry, kTrialMemoSize> entries{};
@@ -213,13 +213,15 @@ bool active(int indic) { return indic == kActive || indic == kActiveWarned; }
 
 }  // namespace
 
-TrialEvaluationMemo::TrialEvaluationMemo() {
+void open_trial_memo() {
   if (trial_memo.scopes++ == 0) {
     ++trial_memo.generation;
     trial_memo.used = 0;
   }
 }
-TrialEvaluationMemo::~TrialEvaluationMemo() { --trial_memo.scopes; }
+void close_trial_memo() {
+  if (trial_memo.scopes > 0) --trial_memo.scopes;
+}
 
 int stability_indicator(double gstar) {
   if (gstar < kClearlyUnstable) return -2;

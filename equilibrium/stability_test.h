@@ -19,18 +19,14 @@ inline constexpr int kMaxTrials = 46;
 // 0 above -1e-10 up to 1e-10, 1 up to 1e-5, 2 above 1e-5. Negative values mean unstable.
 int stability_indicator(double gstar);
 
-// While one of these is alive, the stability tests keep the ln phi of every trial evaluation
-// and answer a repeated evaluation (same phase slot, state request, T, P, components and
-// composition, with the models' StateCounter unchanged) from it instead of evaluating again,
-// as the complete repeat of a test after a restricted one does for every trial of the groups
-// tested before. The PT flash holds one for its duration; its answers are those of the
-// evaluation itself.
-struct TrialEvaluationMemo {
-  TrialEvaluationMemo();
-  ~TrialEvaluationMemo();
-  TrialEvaluationMemo(const TrialEvaluationMemo&) = delete;
-  TrialEvaluationMemo& operator=(const TrialEvaluationMemo&) = delete;
-};
+// Between open_trial_memo() and close_trial_memo() the stability tests keep the ln phi of every
+// trial evaluation and answer a repeated evaluation (same phase slot, state request, T, P,
+// components and composition, with the models' StateCounter unchanged) from it instead of
+// evaluating again, as the complete repeat of a test after a restricted one does for every
+// trial of the groups tested before. The PT flash opens the memo for its duration; its answers
+// are those of the evaluation itself. Openings nest; the outermost one empties the memo.
+void open_trial_memo();
+void close_trial_memo();
 
 // AXSTRF: reference chemical potentials. U(i,1) (column 1 of U, 12 by 2) is the lowest
 // ln x + ln phi of component i over the present phases holding it (SPSHIFT subtracted for phase

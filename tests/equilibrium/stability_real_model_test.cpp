@@ -4,11 +4,25 @@
 #include <array>
 #include <vector>
 
+#include "compounds/cache_counters.h"
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
 
 namespace kelmar {
 namespace {
+
+int phprop_calls = 0;
+
+void counting_phprop(int islot, int iopt, int& istate, int& iaux, double& zout, double t, double p,
+                     int nc, const int* list, const double* x, const RequestMask& lv, double& v,
+                     double& dvdt, double& dvdp, double* dvdn, const RequestMask& lf, double* lnphi,
+                     double* dlpdt, double* dlpdp, double* dlpdn, int igsw, const RequestMask& lh,
+                     double& h, double& dhdt, double& dhdp, double* dhdn, double& s, double& dsdt,
+                     double& dsdp, double* dsdn, ErrorList& err) {
+  ++phprop_calls;
+  PHPROP(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp, dvdn, lf, lnphi,
+         dlpdt, dlpdp, dlpdn, igsw, lh, h, dhdt, dhdp, dhdn, s, dsdt, dsdp, dsdn, err);
+}
 
 // Methane (compound 1) and water (compound 2) from the bank, one cubic model without binary
 // parameters, and the package's three phases on it: vapour, liquid without water, aqueous
@@ -34,30 +48,36 @@ bool methane_water_package(int& vapour, int& liquid, int& aqueous) {
   return err.count == 0;
 }
 
-// Methane and water 50/50 at 300 K and 1e6 Pa: a vapour of the feed composition is unstable,
-// and the trial that shows it is water-rich (the aqueous liquid).
-TEST(StabilityWithTheCubicModel, MethaneWaterVapourIsUnstableAgainstWater) {
-  int kVapour = 0, kLiquid = 0, kAqueous = 0;
-  ASSERT_TRUE(methane_water_package(kVapour, kLiquid, kAqueous));
-  const std::array<int, 2> comps{1, 2};
-  const std::array<int, 3> phases{kVapour, kLiquid, kAqueous};
-  const std::array<double, 2> feed{0.5, 0.5};
-  int slot = 0;
-  ErrorBuffer<10> err;
-  FLDDEF(2, comps.data(), 3, phases.data(), slot, err);
-  ASSERT_EQ(err.count, 0);
-  AXSYST(slot, 2, 1, feed.data(), 3, FlashSpec{}, FlashSpec{}, err);
-  ASSERT_EQ(err.count, 0);
-  const EquilibriumProblem& pr = problem();
-  ASSERT_EQ(pr.NPH, 3);
+// What one stability test of the methane-water vapour returned.
+struct StabilityAnswer {
+  int count = -1, indicator = 99, nret = 0;
+  Logical complete = kFalse;
+  std::array<int, kMaxTrials> pd{}, stret{}, srret{};
+  std::vector<double> w = std::vector<double>(12 * kMaxTrials, 0.0);
+  std::array<double, kMaxTrials> zret{}, gret{};
+  bool operator==(const StabilityAnswer&) const = default;
+};
 
-  // The vapour at the feed.
-  std::vector<double> x(36, 0.0), lnphi(36, 0.0);
-  x[0] = 0.5;
-  x[1] = 0.5;
-  int state = 0, aux = 0;
-  double z = 0.0;
-  {
+// Methane and water 50/50 at 300 K and 1e6 Pa, set up as a one-phase vapour problem.
+class MethaneWaterVapour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(methane_water_package(kVapour, kLiquid, kAqueous));
+    const std::array<int, 2> comps{1, 2};
+    const std::array<int, 3> phases{kVapour, kLiquid, kAqueous};
+    const std::array<double, 2> feed{0.5, 0.5};
+    int slot = 0;
+    ErrorBuffer<10> err;
+    FLDDEF(2, comps.data(), 3, phases.data(), slot, err);
+    ASSERT_EQ(err.count, 0);
+    AXSYST(slot, 2, 1, feed.data(), 3, FlashSpec{}, FlashSpec{}, err);
+    ASSERT_EQ(err.count, 0);
+    ASSERT_EQ(problem().NPH, 3);
+
+    // The vapour at the feed.
+    const EquilibriumProblem& pr = problem();
+    x[0] = 0.5;
+    x[1] = 0.5;
     const RequestMask none{};
     const RequestMask lnphi_only{true, false, false, false};
     double v = 0, dvdt = 0, dvdp = 0, h = 0, dhdt = 0, dhdp = 0, s = 0, dsdt = 0, dsdp = 0;
@@ -70,29 +90,79 @@ TEST(StabilityWithTheCubicModel, MethaneWaterVapourIsUnstableAgainstWater) {
     ASSERT_EQ(e.count, 0);
     ASSERT_EQ(state, 1);
   }
+  void TearDown() override {
+    set_phase_property(nullptr);
+    close_trial_memo();
+  }
 
-  const std::array<int, 3> labels{pr.LABEL[PhaseSlot{kVapour}], 0, 0};
-  const std::array<double, 3> beta{1.0, 0.0, 0.0};
-  const std::array<int, 3> states{state, 0, 0};
-  const std::array<double, 3> zf{z, 0.0, 0.0};
-  const std::array<Logical, 3> sroot{aux, 0, 0};
-  Logical complete = kFalse;
-  int indicator = 99, nret = 0;
-  std::array<int, kMaxTrials> pd{};
-  std::vector<double> w(12 * kMaxTrials, 0.0);
-  std::array<double, kMaxTrials> zret{}, gret{};
-  std::array<int, kMaxTrials> stret{}, srret{};
-  AXSTAB(300.0, 1e6, 1, labels.data(), 0, 0.0, x.data(), beta.data(), states.data(), lnphi.data(),
-         zf.data(), sroot.data(), 0, 1, kFalse, complete, indicator, nret, pd.data(), w.data(),
-         zret.data(), stret.data(), srret.data(), gret.data(), -1, err);
-  EXPECT_EQ(err.count, 0);
-  EXPECT_EQ(indicator, -2);
-  ASSERT_EQ(nret, 1);
-  EXPECT_LT(gret[0], -1e-5);
-  const double water = w[1] / (w[0] + w[1]);
+  StabilityAnswer test_vapour() {
+    const EquilibriumProblem& pr = problem();
+    const std::array<int, 3> labels{pr.LABEL[PhaseSlot{kVapour}], 0, 0};
+    const std::array<double, 3> beta{1.0, 0.0, 0.0};
+    const std::array<int, 3> states{state, 0, 0};
+    const std::array<double, 3> zf{z, 0.0, 0.0};
+    const std::array<Logical, 3> sroot{aux, 0, 0};
+    StabilityAnswer a;
+    ErrorBuffer<10> err;
+    AXSTAB(300.0, 1e6, 1, labels.data(), 0, 0.0, x.data(), beta.data(), states.data(),
+           lnphi.data(), zf.data(), sroot.data(), 0, 1, kFalse, a.complete, a.indicator, a.nret,
+           a.pd.data(), a.w.data(), a.zret.data(), a.stret.data(), a.srret.data(), a.gret.data(),
+           -1, err);
+    a.count = err.count;
+    return a;
+  }
+
+  int kVapour = 0, kLiquid = 0, kAqueous = 0;
+  std::vector<double> x = std::vector<double>(36, 0.0), lnphi = std::vector<double>(36, 0.0);
+  int state = 0, aux = 0;
+  double z = 0.0;
+};
+
+// A vapour of the feed composition is unstable, and the trial that shows it is water-rich (the
+// aqueous liquid).
+TEST_F(MethaneWaterVapour, IsUnstableAgainstWater) {
+  const StabilityAnswer a = test_vapour();
+  EXPECT_EQ(a.count, 0);
+  EXPECT_EQ(a.indicator, -2);
+  ASSERT_EQ(a.nret, 1);
+  EXPECT_LT(a.gret[0], -1e-5);
+  const double water = a.w[1] / (a.w[0] + a.w[1]);
   EXPECT_GT(water, 0.99);
-  EXPECT_TRUE(pd[0] == kLiquid || pd[0] == kAqueous);
-  EXPECT_EQ(stret[0], 2);
+  EXPECT_TRUE(a.pd[0] == kLiquid || a.pd[0] == kAqueous);
+  EXPECT_EQ(a.stret[0], 2);
+}
+
+// With the trial memo open, the same test repeated evaluates nothing and answers exactly as the
+// first; a raised StateCounter (a model input may have changed) makes it evaluate again, and a
+// closed memo evaluates every trial.
+TEST_F(MethaneWaterVapour, TrialMemoAnswersARepeatExactlyUntilTheStateCounterRises) {
+  set_phase_property(&counting_phprop);
+  phprop_calls = 0;
+  const StabilityAnswer plain = test_vapour();
+  const int plain_calls = phprop_calls;
+  ASSERT_GT(plain_calls, 0);
+
+  open_trial_memo();
+  phprop_calls = 0;
+  const StabilityAnswer first = test_vapour();
+  EXPECT_EQ(phprop_calls, plain_calls);
+  EXPECT_TRUE(first == plain);
+  phprop_calls = 0;
+  const StabilityAnswer again = test_vapour();
+  EXPECT_EQ(phprop_calls, 0);
+  EXPECT_TRUE(again == plain);
+
+  raise_state_counter();
+  phprop_calls = 0;
+  const StabilityAnswer after_raise = test_vapour();
+  EXPECT_EQ(phprop_calls, plain_calls);
+  EXPECT_TRUE(after_raise == plain);
+  close_trial_memo();
+
+  phprop_calls = 0;
+  const StabilityAnswer closed = test_vapour();
+  EXPECT_EQ(phprop_calls, plain_calls);
+  EXPECT_TRUE(closed == plain);
 }
 
 }  // namespace
