@@ -38,6 +38,11 @@ void expect_range(const char* what, int32_t status, int32_t lo, int32_t hi,
   expect(what, status, also);
 }
 
+// An output text buffer of the length the host passes (none for a length below 1).
+std::vector<char> buffer(int32_t len) {
+  return std::vector<char>(static_cast<std::size_t>(len > 0 ? len : 0));
+}
+
 class Args {
  public:
   explicit Args(FuzzedDataProvider& f) : f_(f) {}
@@ -159,7 +164,7 @@ void one_call(Args& a, int selector) {
     case 4: {
       const int32_t index = a.integer(-2, 25);
       const int32_t len = a.length();
-      std::vector<char> name(static_cast<std::size_t>(len > 0 ? len : 0));
+      std::vector<char> name = buffer(len);
       switch (a.integer(0, 4) & 3) {
         case 0: expect("PPGETCONSTPROPNAME", PPGETCONSTPROPNAME(&index, name.data(), len), {0, 1}); break;
         case 1: expect("PPGETTDEPPROPNAME", PPGETTDEPPROPNAME(&index, name.data(), len), {0, 1}); break;
@@ -172,9 +177,7 @@ void one_call(Args& a, int selector) {
     case 5: {
       const int32_t index = a.integer(-2, 13);
       const int32_t l1 = a.length(), l2 = a.length(), l3 = a.length();
-      std::vector<char> name(static_cast<std::size_t>(l1 > 0 ? l1 : 0)),
-          formula(static_cast<std::size_t>(l2 > 0 ? l2 : 0)),
-          cas(static_cast<std::size_t>(l3 > 0 ? l3 : 0));
+      std::vector<char> name = buffer(l1), formula = buffer(l2), cas = buffer(l3);
       expect_range("PPGETCOMPOUND",
                    PPGETCOMPOUND(&index, name.data(), l1, formula.data(), l2, cas.data(), l3), 0,
                    4);
@@ -191,9 +194,7 @@ void one_call(Args& a, int selector) {
     case 7: {
       const int32_t index = a.integer(-2, 4);
       const int32_t l1 = a.length(), l2 = a.length(), l3 = a.length();
-      std::vector<char> label(static_cast<std::size_t>(l1 > 0 ? l1 : 0)),
-          state(static_cast<std::size_t>(l2 > 0 ? l2 : 0)),
-          key(static_cast<std::size_t>(l3 > 0 ? l3 : 0));
+      std::vector<char> label = buffer(l1), state = buffer(l2), key = buffer(l3);
       expect_range("PPGETPHASE",
                    PPGETPHASE(&index, label.data(), l1, state.data(), l2, key.data(), l3), 0, 2);
       break;

@@ -7,22 +7,13 @@
 #include "compounds/cache_counters.h"
 #include "equilibrium/flash.h"
 #include "tests/support/compound_fill.h"
+#include "tests/support/counting_phprop.h"
 
 namespace kelmar {
 namespace {
 
-int phprop_calls = 0;
-
-void counting_phprop(int islot, int iopt, int& istate, int& iaux, double& zout, double t, double p,
-                     int nc, const int* list, const double* x, const RequestMask& lv, double& v,
-                     double& dvdt, double& dvdp, double* dvdn, const RequestMask& lf, double* lnphi,
-                     double* dlpdt, double* dlpdp, double* dlpdn, int igsw, const RequestMask& lh,
-                     double& h, double& dhdt, double& dhdp, double* dhdn, double& s, double& dsdt,
-                     double& dsdp, double* dsdn, ErrorList& err) {
-  ++phprop_calls;
-  PHPROP(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp, dvdn, lf, lnphi,
-         dlpdt, dlpdp, dlpdn, igsw, lh, h, dhdt, dhdp, dhdn, s, dsdt, dsdp, dsdn, err);
-}
+using testing::counting_phprop;
+using testing::phprop_calls;
 
 // Methane (compound 1) and water (compound 2) from the bank, one cubic model without binary
 // parameters, and the package's three phases on it: vapour, liquid without water, aqueous
@@ -139,7 +130,7 @@ TEST_F(MethaneWaterVapour, TrialMemoAnswersARepeatExactlyUntilTheStateCounterRis
   set_phase_property(&counting_phprop);
   phprop_calls = 0;
   const StabilityAnswer plain = test_vapour();
-  const int plain_calls = phprop_calls;
+  const std::uint64_t plain_calls = phprop_calls;
   ASSERT_GT(plain_calls, 0);
 
   open_trial_memo();
@@ -149,7 +140,7 @@ TEST_F(MethaneWaterVapour, TrialMemoAnswersARepeatExactlyUntilTheStateCounterRis
   EXPECT_TRUE(first == plain);
   phprop_calls = 0;
   const StabilityAnswer again = test_vapour();
-  EXPECT_EQ(phprop_calls, 0);
+  EXPECT_EQ(phprop_calls, 0u);
   EXPECT_TRUE(again == plain);
 
   raise_state_counter();
