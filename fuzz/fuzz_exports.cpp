@@ -43,6 +43,16 @@ std::vector<char> buffer(int32_t len) {
   return std::vector<char>(static_cast<std::size_t>(len > 0 ? len : 0));
 }
 
+// The entries a list of N compounds takes in the caller's arrays (none for an invalid N).
+int32_t list_size(int32_t n) { return n >= 1 && n <= 12 ? n : 0; }
+
+// A compound list as the host passes it: the count N (any value) and its indices.
+struct CompoundList {
+  int32_t n = 0;  // the count passed
+  int32_t m = 0;  // the entries of the arrays
+  std::vector<int32_t> idx;
+};
+
 class Args {
  public:
   explicit Args(FuzzedDataProvider& f) : f_(f) {}
@@ -102,6 +112,14 @@ class Args {
     return v;
   }
 
+  CompoundList compounds() {
+    CompoundList c;
+    c.n = integer(-1, 13);
+    c.m = list_size(c.n);
+    c.idx = indices(c.m, 12);
+    return c;
+  }
+
   std::vector<double> fractions(int32_t count) {
     std::vector<double> v(static_cast<std::size_t>(count > 0 ? count : 0));
     for (double& x : v) x = real(0.0, 1.0);
@@ -121,7 +139,6 @@ std::vector<double> doubles(int64_t n) {
 
 // The count N a compound-list export reads its lists with: a count outside 1..12 is refused
 // before any list is read, so the lists are sized for N only when it is in range.
-int32_t list_size(int32_t n) { return n >= 1 && n <= 12 ? n : 0; }
 
 const std::initializer_list<const char*> kConstNames = {
     "MOLECULARWEIGHT", "CRITICALTEMPERATURE", "casRegistryNumber", "CHEMICALFORMULA",
@@ -229,9 +246,9 @@ void one_call(Args& a, int selector) {
     case 11: {
       const int32_t phase = a.integer(-1, 3);
       const double t = a.real(50.0, 1500.0), p = a.real(1e2, 1e9);
-      const int32_t n = a.integer(-1, 13);
-      const int32_t m = list_size(n);
-      std::vector<int32_t> idx = a.indices(m, 12);
+      CompoundList c = a.compounds();
+      const int32_t n = c.n, m = c.m;
+      std::vector<int32_t>& idx = c.idx;
       std::vector<double> x = a.fractions(m);
       const int32_t wl = a.integer(0, 1), wt = a.integer(0, 1), wp = a.integer(0, 1),
                     wn = a.integer(0, 1);
@@ -246,9 +263,9 @@ void one_call(Args& a, int selector) {
     case 12: {
       const int32_t phase = a.integer(-1, 3);
       const double t = a.real(50.0, 1500.0), p = a.real(1e2, 1e9);
-      const int32_t n = a.integer(-1, 13);
-      const int32_t m = list_size(n);
-      std::vector<int32_t> idx = a.indices(m, 12);
+      CompoundList c = a.compounds();
+      const int32_t n = c.n, m = c.m;
+      std::vector<int32_t>& idx = c.idx;
       std::vector<double> x = a.fractions(m);
       const int32_t prop = a.integer(-1, 23);
       // Room for NROWS values: N for the per-compound properties, N^2 for the ln phi matrix.
@@ -266,9 +283,9 @@ void one_call(Args& a, int selector) {
     case 13: {
       const int32_t pa = a.integer(-1, 3), pb = a.integer(-1, 3);
       const double t = a.real(50.0, 1500.0), p = a.real(1e2, 1e9);
-      const int32_t n = a.integer(-1, 13);
-      const int32_t m = list_size(n);
-      std::vector<int32_t> idx = a.indices(m, 12);
+      CompoundList c = a.compounds();
+      const int32_t n = c.n, m = c.m;
+      std::vector<int32_t>& idx = c.idx;
       std::vector<double> xa = a.fractions(m), xb = a.fractions(m);
       const int32_t prop = a.integer(-1, 3);
       std::vector<double> result = doubles(m);
@@ -288,9 +305,9 @@ void one_call(Args& a, int selector) {
       const double p = a.real(1e3, 5e7);
       const double t = a.real(100.0, 1000.0);
       const double h = a.real(-3e5, 1e5);
-      const int32_t n = a.integer(-1, 13);
-      const int32_t m = list_size(n);
-      std::vector<int32_t> idx = a.indices(m, 12);
+      CompoundList c = a.compounds();
+      const int32_t n = c.n, m = c.m;
+      std::vector<int32_t>& idx = c.idx;
       std::vector<double> z = a.fractions(m);
       int32_t np = -1;
       std::vector<int32_t> present(3, -7);
