@@ -1,4 +1,4 @@
-// Root of a specification residual along a path, every point a full equilibrium.
+// Root of a spec residual along a path, every point a full equilibrium.
 //
 // From two evaluated points AXBNDS extrapolates (a bounded secant, then a parabola through three
 // points or its vertex) until the residual changes sign. While the bracket ends hold different

@@ -1,4 +1,4 @@
-// Location of the root of a specification residual along a path (temperature, pressure, feed
+// Location of the root of a spec residual along a path (temperature, pressure, feed
 // ratio or an angle on an ellipse in the T-P plane), each point judged by a full equilibrium,
 // and detection of a phase boundary at which the residual jumps instead of crossing zero.
 #pragma once

@@ -73,10 +73,10 @@ inline constexpr Logical kFalse = 0;
 constexpr bool is_true(Logical w) { return (w & 1) != 0; }
 constexpr Logical to_logical(bool b) { return b ? kTrue : kFalse; }
 
-// FlashSpec: a specification of a flash. CODE -1 total enthalpy, -2 entropy, -3 volume, -4
+// FlashSpec: a spec of a flash. CODE -1 total enthalpy, -2 entropy, -3 volume, -4
 // internal energy, -5/-6/-7 fraction of phase PHASE on mole/mass/volume basis, -8 phase PHASE
 // incipient, -9/-10 ln-phi derivative conditions; PHASE a phase-table slot (0: none); HINT a
-// direction hint. Calls without a specification pass (0, 0, 0).
+// direction hint. Calls without a spec pass (0, 0, 0).
 struct FlashSpec {
   int code = 0;
   int phase = 0;

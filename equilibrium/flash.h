@@ -18,7 +18,7 @@
 #include "equilibrium/newton_stability.h"
 #include "equilibrium/trial_phases.h"
 #include "equilibrium/phase_labels.h"
-#include "equilibrium/specification_residuals.h"
+#include "equilibrium/spec_residuals.h"
 #include "equilibrium/specified_equilibrium.h"
 #include "equilibrium/specified_flash.h"
 #include "equilibrium/search_evaluators.h"

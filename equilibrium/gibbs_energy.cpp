@@ -1,6 +1,6 @@
 // Gibbs energy of a phase distribution: the plain form (every phase evaluated) and the objective
 // of the first-order minimisation, which also evaluates solid-like phases from the free phases'
-// chemical potentials and carries the Lagrange term of a mass or volume fraction specification.
+// chemical potentials and carries the Lagrange term of a mass or volume fraction spec.
 //
 // A failed callee leaves its entries at the free tail of the list; when its last entry is fatal
 // the routine counts them, appends its own code and returns; warnings are counted and kept.
@@ -202,7 +202,7 @@ void AXTPGF(int scode, double sval, double t, double pr, int ndir, const int* ld
   }
 
   // The composition and ln phi of solid-like phase k from the free phases' mean state: AXCMP5
-  // at the targets LF (shifted by ln THETA for the specification phase, whose THETA comes from
+  // at the targets LF (shifted by ln THETA for the spec phase, whose THETA comes from
   // the scaling problem when it is not yet set). False after a fatal list, with 20113 appended.
   auto solid_phase = [&](int k) {
     std::array<double, kMaxComponents> u = lf;
@@ -285,7 +285,7 @@ void AXTPGF(int scode, double sval, double t, double pr, int ndir, const int* ld
     }
   }
 
-  // 7. Lagrange term of a mass or volume fraction specification.
+  // 7. Lagrange term of a mass or volume fraction spec.
   if ((mass || vol) && kspec > 0 && kspec <= kMaxCoexisting)
     g -= std::log(std::max(mc.SMALL, theta)) *
          (beta[kspec - 1] * w[static_cast<std::size_t>(kspec - 1)] - sval);

@@ -22,7 +22,7 @@ void AXTPGE(double t, double p, int np, const double* x, const double* beta, con
 // AXTPGF: the objective of the first-order minimisation. The phases come sorted by kind
 // (AXPHCL): LDIR (kinds 1, 2, 4, 6) and LK3 are evaluated directly; kinds 5 and 3 take their
 // ln phi from the free phases' mean state through AXCMP5. For a mass (SCODE -6) or volume (-7)
-// fraction specification it returns the basis weights WGT (molar masses, partial molar
+// fraction spec it returns the basis weights WGT (molar masses, partial molar
 // volumes) and adds -ln(THETA) (BETA(KSPEC) W(KSPEC) - SVAL) to G. INDIR(k): 0 evaluated
 // directly, 1 kind 5, else the failed evaluation's last code; INDPRS: an indirectly evaluated
 // kind-3 phase is present. Codes 20111 to 20115.

@@ -1,9 +1,9 @@
 // Initial estimates of the specified-property flash.
 //
-// For a phase-fraction specification the estimate solves the Rachford-Rice condition
+// For a phase-fraction spec the estimate solves the Rachford-Rice condition
 //   F(x) = sum_i (K_i - 1) z_i / (1 + V (K_i - 1)) = 0
 // for the temperature or pressure x by Newton's method, dF/dx = sum_i dK_i z_i / D_i^2 at fixed
-// V, with Wilson K-values (vapour or liquid specification phase) or with pure solid/liquid
+// V, with Wilson K-values (vapour or liquid spec phase) or with pure solid/liquid
 // fugacity ratios K_i = exp[((1 - T/Tm) dHfus + (P - 101325) dVfus) / RT] (solid solution).
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Initial estimates of the flash with a specified property: the start value of the free
 // variable, the step factor DSTEP and the expected direction IDIR of the residual (+1 rising,
-// -1 falling, 0 none); for phase-fraction specifications a bubble or dew point from Wilson
+// -1 falling, 0 none); for phase-fraction specs a bubble or dew point from Wilson
 // K-values, or a melting point of a solid solution, by Newton's method on the Rachford-Rice
 // function.
 #pragma once
@@ -16,7 +16,7 @@ namespace kelmar {
 void AXSPIE(const FlashSpec& spec, double sval, int ftype, double& t, double& p, double& fmix,
             Logical stgivn, double& dstep, int& idir, ErrorList& err);
 
-// AXSATE: temperature (FTYPE 1) or pressure (otherwise) at which the specification phase reaches
+// AXSATE: temperature (FTYPE 1) or pressure (otherwise) at which the spec phase reaches
 // the fraction S, with DSTEP and IDIR. 20371: a critical constant entering a Kay mean is missing.
 void AXSATE(const FlashSpec& spec, double s, int ftype, double& t, double& p, double& dstep,
             int& idir, ErrorList& err);
@@ -24,7 +24,7 @@ void AXSATE(const FlashSpec& spec, double s, int ftype, double& t, double& p, do
 // AXSTEP: DSTEP and IDIR alone, for a given start value, at pressure P.
 void AXSTEP(const FlashSpec& spec, double s, double p, double& dstep, int& idir);
 
-// AXVINI: side of the specification (the kind of its phase), the vapour-fraction value V of the
+// AXVINI: side of the spec (the kind of its phase), the vapour-fraction value V of the
 // Rachford-Rice function for the fraction S (1 - S with COMPL; on mass basis V^0.69, on volume
 // basis V^e with e = 1 at reduced pressure PRED >= 1, else 5 - 4 PRED) and the direction.
 void AXVINI(const FlashSpec& spec, double pred, double s, Logical compl_, int& side, double& v,

@@ -113,7 +113,7 @@ void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& thet
   auto B = [&](int ph) -> double& { return beta[ph - 1]; };
   auto L = [&](int m) { return list[m - 1]; };
 
-  // 1.-2. Specification mode: the other fractions share 1 - BSPEC.
+  // 1.-2. Spec mode: the other fractions share 1 - BSPEC.
   const bool spec = np > 1 && kspec != 0;
   const double stepmax = std::min(kStepFactorLimit, 1.0 / (np + 1));
   if (spec) {
@@ -448,7 +448,7 @@ void AXMBSF(int& iter, Logical& finished, double sval, double tol, double& theta
   const MachineConstants& mc = machine();
   const int nc = problem().NC;
 
-  // 1. Bracket: all of the basis in the specification phase (1), none of it (0).
+  // 1. Bracket: all of the basis in the spec phase (1), none of it (0).
   const double stol = std::sqrt(tol);
   double a = 1.0;
   double fa = 1.0 - sval;
@@ -474,7 +474,7 @@ void AXMBSF(int& iter, Logical& finished, double sval, double tol, double& theta
     }
     if (!is_true(finished)) return;
 
-    // 3. Residual: basis fraction of the specification phase minus the specified value.
+    // 3. Residual: basis fraction of the spec phase minus the specified value.
     std::array<double, kMaxCoexisting> wk{};
     double total = 0.0;
     for (int ph = 1; ph <= np; ++ph) {

@@ -2,7 +2,7 @@
 // component in every phase, find the phase fractions BETA and normalised compositions X with
 // z = sum_k BETA_k X_k. Optionally the fraction of one phase KSPEC is specified; its K-values
 // are then scaled by a multiplier Theta that replaces its fraction as a variable (ln Theta is
-// the residual of a phase-fraction specification).
+// the residual of a phase-fraction spec).
 //
 // Arrays of compositions, ln K, K and basis weights have 12 rows (leading dimension 12) and one
 // column per phase, by component position; at most 3 phases.
@@ -13,7 +13,7 @@
 
 namespace kelmar {
 
-// AXMBL1: the material balance. SCODE/SVAL the flash specification (-6, -7 with KSPEC: mass or
+// AXMBL1: the material balance. SCODE/SVAL the flash spec (-6, -7 with KSPEC: mass or
 // volume fraction SVAL through AXMBSF); XIN the incoming compositions (X may be the same array);
 // LNK ln K; WGT basis weights (AXMBSF only); BETAIN, THETAIN the start; TOL the residual
 // tolerance (1e-20). Out: BETA, X, THETA, HHT (squared residual norm), VANISHED (some phase other
@@ -25,7 +25,7 @@ void AXMBL1(int scode, double sval, int np, int kspec, const double* xin, const 
             ErrorList& err);
 
 // AXMBRR: the Newton solver of one cycle against the reference phase IREF, with the fractions
-// of the phases LIST(1..NVAR) and, with a specification phase, Theta as variables (NSYS = NP-1).
+// of the phases LIST(1..NVAR) and, with a spec phase, Theta as variables (NSYS = NP-1).
 // FINISHED false: the reference phase was lost and a new cycle is needed. With SENS, DBETA and
 // DTHETA receive the derivatives of the solution with respect to BSPEC at fixed K.
 void AXMBRR(int& iter, Logical& finished, double bspec, double tol, double& theta, int np,

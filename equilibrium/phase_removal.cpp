@@ -35,7 +35,7 @@ void AXPHRM(double t, double pr, int& kspec, double* lphi, double bmin, int& np,
   const EquilibriumProblem& p = problem();
   const int nc = p.NC;
 
-  // 1. A specification phase keeps a partner; a single phase has nothing to merge into.
+  // 1. A spec phase keeps a partner; a single phase has nothing to merge into.
   if (np < 3 && kspec != 0) return;
   if (np < 2 || np > kMaxCoexisting) return;
 

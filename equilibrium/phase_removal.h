@@ -15,7 +15,7 @@ namespace kelmar {
 // AXPHRM: remove one vanishing phase. A phase (other than KSPEC) below 1e-20 is dropped at
 // once; otherwise the smallest phase below BMIN is merged into the phase its material suits
 // best when that lowers G by at least 1e-10 (two phases merge into one phase at the feed).
-// With a specification phase at least two phases stay. KSPEC is lowered when a phase before it
+// With a spec phase at least two phases stay. KSPEC is lowered when a phase before it
 // goes. The list holds the entries of a failed evaluation of the merged phase (nothing removed).
 void AXPHRM(double t, double p, int& kspec, double* lphi, double bmin, int& np, int* pos,
             double* x, double* beta, int* istate, int* iaux, double* zph, Logical& removed,

@@ -3,7 +3,7 @@
 // The boundary location finds the root, or reports that the residual jumps between a near end
 // (smaller residual) and a far end where one phase comes in and another vanishes. Then the
 // boundary at the near end is located with the far end's phase just incipient (phase fraction
-// 0 as specification). If the residual changes sign before it, the search restarts there without
+// 0 as spec). If the residual changes sign before it, the search restarts there without
 // that phase. At an invariant boundary (one phase more than non-trace components: a pure
 // compound boiling) the free variable is fixed while the phase amounts move, and the residual
 // is linear in them: the solution is the interpolation between the amounts with the near phase
@@ -67,7 +67,7 @@ class PhaseSetChange {
   double free() const { return path_search::free_variable(ftype_, t_, p_, fmix_); }
   void set_free(double x) { path_search::set_free_variable(ftype_, x, t_, p_, fmix_); }
 
-  // Evaluate path slot K at XX(K) with specification SP, VALUE; true when it failed.
+  // Evaluate path slot K at XX(K) with spec SP, VALUE; true when it failed.
   bool evaluate_slot(int k, const FlashSpec& sp, double value, bool keep_start = false) {
     set_free(X(k));
     const DistRef d = S(k);
@@ -78,7 +78,7 @@ class PhaseSetChange {
     if (!failed) nerpt_[k - 1] = ERRFAT(ev_) ? ev_.count : 0;
     return failed;
   }
-  // Evaluate slots 1 and 2 at XA and XB with the flash's own specification.
+  // Evaluate slots 1 and 2 at XA and XB with the flash's own spec.
   bool evaluate_pair(double xa, double xb) {
     X(1) = xa;
     if (evaluate_slot(1, spec_, sval_)) return false;
@@ -101,7 +101,7 @@ class PhaseSetChange {
   }
   // A boundary location failed when its list is severe for another reason than a labelling.
   bool boundary_failed() const { return !ERRHAS(ev_, kLabellingFailed) && ERRFAT(ev_); }
-  // The residual of the flash's specification for the current distribution; true on success.
+  // The residual of the flash's spec for the current distribution; true on success.
   bool residual_of_current(double& r) {
     search_evaluators().distribution(t_, p_, *current_.np, current_.ids, current_.beta,
                                      current_.x, spec_, sval_, r, 0, ev_);
@@ -368,7 +368,7 @@ void PhaseSetChange::run() {
     }
   }
 
-  // The specified phase of a phase-fraction specification.
+  // The specified phase of a phase-fraction spec.
   if (ispec_ == 0 && spec_.code <= -5 && spec_.code >= -8) {
     const int np = path_search::count_of(current_);
     for (int k = 1; k <= np; ++k)

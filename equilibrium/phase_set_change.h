@@ -17,7 +17,7 @@ namespace kelmar {
 // interpolates the phase amounts (no new equilibrium), or else locates the far boundary and
 // blends the two boundary distributions when they lie within the closeness tolerance (0.001 K
 // for T). On return the free variable, RES, the current distribution (NP0, POS0, STATE0,
-// X0(12,3), BETA0) and ISPEC (the position of the phase whose amount the specification fixes,
+// X0(12,3), BETA0) and ISPEC (the position of the phase whose amount the spec fixes,
 // 0 for none) are the solution when the list is empty. Codes 20341, 20342 and those of the
 // boundary location.
 void AXFLSI(double& t, double& p, double& fmix, int ftype, double sval, const FlashSpec& spec,

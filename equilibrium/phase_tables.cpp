@@ -129,7 +129,7 @@ int build_candidate_tables(bool full_setup, int nlist, const int* list, const Fl
     if (kind == 6) ++nkind6;
   }
 
-  // 3. A phase named by a phase-fraction or incipient-phase specification must be listed.
+  // 3. A phase named by a phase-fraction or incipient-phase spec must be listed.
   if (full_setup) {
     for (const FlashSpec* spec : {&spec1, &spec2})
       if (spec->code >= -8 && spec->code <= -5 && !lists_slot(nlist, list, spec->phase))

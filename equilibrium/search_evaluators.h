@@ -7,7 +7,7 @@
 // Every search routine evaluates only through search_evaluators().
 #pragma once
 
-#include "equilibrium/specification_residuals.h"
+#include "equilibrium/spec_residuals.h"
 #include "equilibrium/specified_equilibrium.h"
 
 namespace kelmar {

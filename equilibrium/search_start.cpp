@@ -780,7 +780,7 @@ void AXFSPF(Logical stgivn, double& t, double& p, double& fmix, double step0, in
     }
 
     if (failed) {
-      // Record on which side of the specification the failed start lies.
+      // Record on which side of the spec the failed start lies.
       if (fpt[0] == 0.0) {
         up = !up;
         moved = false;

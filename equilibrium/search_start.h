@@ -9,7 +9,7 @@
 
 namespace kelmar {
 
-// AXFSPP: start of the search for a property specification (codes -1 to -4). Without a start
+// AXFSPP: start of the search for a property spec (codes -1 to -4). Without a start
 // value (STGIVN false) a cheap search on the single-phase residual (AXBRK1) picks the pair of
 // abscissae (from the start value instead, as for a given start, when that search failed, or
 // when the full equilibrium has no residual at one of its points); points 1 and 2 are then
@@ -23,7 +23,7 @@ void AXFSPP(Logical stgivn, double& t, double& p, double& fmix, double step0, in
             Logical restst, Logical stptst, Logical& done, Logical& complete, int& indicator,
             int print_level, ErrorList& err);
 
-// AXFSPF: start of the search for a phase-fraction specification (codes -5 to -8): moves the
+// AXFSPF: start of the search for a phase-fraction spec (codes -5 to -8): moves the
 // start value until the specified phase can be evaluated and the residual moves the way the
 // initial estimate expects (IDIR, the FlashSpec's hint), with growth factor 1 + DSTEP/2. START
 // (in/out) is cleared when the evaluation cannot use the start distribution. Codes 20291 to

@@ -76,7 +76,7 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
   const int maxit = solver_settings().phs2_iteration_limit;
   double* hess = second_order_hessian.data();
 
-  // 1. Specification mode; a specified phase outside the distribution counts as none.
+  // 1. Spec mode; a specified phase outside the distribution counts as none.
   double thresh = kSelectionThreshold;
   int s = (ispec >= 1 && ispec <= np) ? ispec : 0;
   const bool specified = s != 0;

@@ -16,7 +16,7 @@
 namespace kelmar {
 
 // AXPHS2: minimise G of the distribution (NP, LABELS, X, BETA; in/out) from at least two phases;
-// SPEC.code is the flash specification code, SVAL the specified fraction of phase ISPEC (0:
+// SPEC.code is the flash spec code, SVAL the specified fraction of phase ISPEC (0:
 // none), THETA its multiplier (in/out; 1 without ISPEC), DG1 the decrease AXPHS1 obtained.
 // Out: ISTATE, IAUX, LNPHI, ZC of the last evaluation; Q is work. Codes 20181 (fewer than two
 // phases), 20183 (evaluation at the start or a rebuild failed), 20184 (no decrease after 7

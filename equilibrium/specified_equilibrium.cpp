@@ -1,13 +1,13 @@
-// Equilibrium at given temperature and pressure with a specification (one point of the searches
+// Equilibrium at given temperature and pressure with a spec (one point of the searches
 // of the specified-property flash).
 //
 // AXTPFF keeps two distributions: the caller's arrays hold the last accepted one, the working
 // arrays the one being minimised. A pass adds the most promising unstable trial phase (for a
-// specification phase that is absent, the trial of that phase first), minimises the Gibbs
-// energy with the specification phase's fraction held, relabels the phases and tracks where
-// the specification phase went. When a minimisation after an addition fails, the accepted
+// spec phase that is absent, the trial of that phase first), minimises the Gibbs
+// energy with the spec phase's fraction held, relabels the phases and tracks where
+// the spec phase went. When a minimisation after an addition fails, the accepted
 // distribution is restored and the flash goes on without the constraint; the call then fails,
-// but its residual of +1 or -1 tells on which side of the specification the point lies.
+// but its residual of +1 or -1 tells on which side of the spec the point lies.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,7 +21,7 @@ namespace {
 
 // Codes of AXTPFF.
 constexpr int kBadRequest = 20321;         // T or P negative, or the phase is no candidate
-constexpr int kCannotAppear = 20322;       // the specification phase cannot be made to appear
+constexpr int kCannotAppear = 20322;       // the spec phase cannot be made to appear
 constexpr int kNoSinglePhase = 20323;      // no most stable single phase
 constexpr int kStabilityFailed = 20324;    // the stability test reported
 constexpr int kIdentificationFailed = 20325;  // a trial is no candidate, or labelling failed
@@ -30,7 +30,7 @@ constexpr int kTooManyPasses = 20328;
 constexpr int kLabellingFailed = 20329;
 constexpr int kNoRoom = -20321;            // no room for another phase
 constexpr int kWarningsOnly = -20322;      // appended last when only warnings were stored
-constexpr int kFractionMissed = -20323;    // the specification phase's fraction was missed
+constexpr int kFractionMissed = -20323;    // the spec phase's fraction was missed
 
 // Codes of AXTPDR.
 constexpr int kNoIncipientTrial = 20471;
@@ -43,7 +43,7 @@ constexpr int kPhs1StartFailed = 20091;   // returns at once
 constexpr int kPhs1NoDecrease = 20093;    // these three call for the second-order stage
 constexpr int kPhs1IterationLimit = 20094;
 constexpr int kPhs1Other = 20099;
-constexpr int kPhs1Trivial = 20095;       // the specification phase became a copy of another
+constexpr int kPhs1Trivial = 20095;       // the spec phase became a copy of another
 constexpr int kPh2bTrivial = 20243;
 
 constexpr int kMaxReturned = 16;          // trial phases returned by the stability test
@@ -115,10 +115,10 @@ class SpecifiedEquilibrium {
   int print_level_;
   ErrorList& err_;
 
-  // Classification of the specification and the specification phase.
-  bool specph_ = false;  // a specification phase is needed (codes -5 to -7, -9, -10)
+  // Classification of the spec and the spec phase.
+  bool specph_ = false;  // a spec phase is needed (codes -5 to -7, -9, -10)
   bool frac_ = false;    // phase-fraction codes -5 to -7
-  int jspec_ = 0;        // label of the specification phase
+  int jspec_ = 0;        // label of the spec phase
   int kindsp_ = 0;       // its phase kind
   int ispec_ = 0;        // its index among the current phases, 0 when absent
   int ispecold_ = 0;
@@ -287,7 +287,7 @@ Step SpecifiedEquilibrium::stability_test() {
     return Step::Finish;
   }
   if (ispec_ != 0 && np_ == 1) {
-    // The single phase is the specification phase: add the trial least like it.
+    // The single phase is the spec phase: add the trial least like it.
     int best = 0;
     double top = -mc.BIG;
     for (int pass = 0; pass < 2 && best == 0; ++pass) {
@@ -306,13 +306,13 @@ Step SpecifiedEquilibrium::stability_test() {
     return Step::Return;
   }
 
-  // The specification phase is absent: its own trial first.
+  // The spec phase is absent: its own trial first.
   for (int k = 1; k <= nret; ++k)
     if (tpd_[static_cast<std::size_t>(k - 1)] == spec_.phase) return add_trial(k, false);
   return identify(true);
 }
 
-// The specification phase among the present phases when no trial of it was returned (step 7),
+// The spec phase among the present phases when no trial of it was returned (step 7),
 // or after it was lost with every candidate present (step 9l).
 Step SpecifiedEquilibrium::identify(bool from_test) {
   Logical refit = kFalse;
@@ -412,7 +412,7 @@ Step SpecifiedEquilibrium::add_trial(int k, bool again) {
   return Step::Fractions;
 }
 
-// 9a. The other phases share what the specification phase leaves of the feed.
+// 9a. The other phases share what the spec phase leaves of the feed.
 Step SpecifiedEquilibrium::fractions() {
   if (ispec_ != 0) {
     double s = 0.0;
@@ -535,7 +535,7 @@ Step SpecifiedEquilibrium::after_minimisation() {
   // g.
   if (restored_ && last_ == -1) return Step::Finish;
 
-  // h. Labels before the relabelling, for the identification of the specification phase.
+  // h. Labels before the relabelling, for the identification of the spec phase.
   if (specph_)
     for (int k = 1; k <= npl_; ++k)
       lbl2_[static_cast<std::size_t>(k - 1)] = ispec_ != 0 ? lbll_[static_cast<std::size_t>(k - 1)] : -1;
@@ -584,7 +584,7 @@ Step SpecifiedEquilibrium::after_minimisation() {
     havew_ = false;
   }
 
-  // k. Where did the specification phase go?
+  // k. Where did the spec phase go?
   if (specph_) {
     ispecold_ = ispec_;
     ispec_ = 0;

@@ -1,9 +1,9 @@
-// Equilibrium at given temperature, pressure and feed ratio with a specification: one point of
+// Equilibrium at given temperature, pressure and feed ratio with a spec: one point of
 // the searches of the specified-property flash. From the most stable single phase (or from the
 // previous point's distribution, straight into the minimisation) it alternates stability tests,
 // phase additions and Gibbs energy minimisations like the PT flash, but it holds the fraction of
-// a specification phase (phase-fraction codes) through the material-balance multiplier Theta,
-// tracks that phase across relabellings, and returns the residual of the specification: ln Theta
+// a spec phase (phase-fraction codes) through the material-balance multiplier Theta,
+// tracks that phase across relabellings, and returns the residual of the spec: ln Theta
 // for the phase-fraction codes, the property residual (AXRESM) for the others.
 //
 // A distribution holds at most 3 phases: labels LBL(3), found states STATE(3), compositions
@@ -16,10 +16,10 @@
 
 namespace kelmar {
 
-// AXTPDR: equilibrium at given T (K), P (Pa) and feed ratio FMIX with the specification SPEC,
+// AXTPDR: equilibrium at given T (K), P (Pa) and feed ratio FMIX with the spec SPEC,
 // SVAL. START (in/out) says that NP, LBL, X, BETA hold a start distribution; on return they hold
 // the distribution found, with the found StateCode of each phase in STATE and its
-// compressibility factor in ZPH. RES is the residual of the specification, ISTAT -1 when no
+// compressibility factor in ZPH. RES is the residual of the spec, ISTAT -1 when no
 // residual could be formed, 0 when it was. COMPLETE and INDICATOR are those of the last
 // stability test. Code -8 (incipient phase) adds that phase's test around AXTPFF; codes 20471
 // to 20474. The list is restarted (count 0 on entry).
@@ -29,7 +29,7 @@ void AXTPDR(double t, double p, double fmix, Logical& start, const FlashSpec& sp
 
 // AXTPFF: the equilibrium of AXTPDR without the incipient-phase test, also returning the
 // single-root flags SROOT and ln phi LPHI of the phases. Codes 20321 to 20329 and the warnings
-// -20321 (no room for another phase), -20322 (warnings only), -20323 (the specification
+// -20321 (no room for another phase), -20322 (warnings only), -20323 (the spec
 // phase's fraction was missed). The list is restarted.
 void AXTPFF(double t, double p, double fmix, Logical& start, const FlashSpec& spec, double sval,
             int& np, int* lbl, int* state, double* x, double* beta, double& res, int& istat,

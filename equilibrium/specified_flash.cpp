@@ -1,6 +1,6 @@
 // The flash with a specified property (AXFL02).
 //
-// The search runs in two stages: its start (AXFSPP for the property specifications, AXFSPF for
+// The search runs in two stages: its start (AXFSPP for the property specs, AXFSPF for
 // the phase-fraction ones) evaluates the first two points; the search across phase-set changes
 // (AXFLSI) continues from them to the solution. The outcome of the search is mapped to the
 // flash's own codes; a search that did not converge is a failure.
@@ -42,7 +42,7 @@ constexpr double kTraceFraction = 6e-18;   // start compositions below it are se
 constexpr double kFirstRatio = 1.0e-6;     // start of the feed ratio without a given one
 constexpr double kRestartRatio = 0.5;      // start of the feed ratio after a failed search
 
-// Residual tolerance of a specification code, 0 for a code the flash does not accept.
+// Residual tolerance of a spec code, 0 for a code the flash does not accept.
 double residual_tolerance(int code) {
   const SpecifiedFlashSettings& s = kSpecifiedFlashSettings;
   switch (code) {

@@ -1,7 +1,7 @@
 // The flash with a specified property: one of temperature, pressure or feed ratio is free and
 // one property of the equilibrium is given instead (for example the total enthalpy at given
 // pressure). After the set-up and an initial estimate, a one-dimensional search drives the
-// residual of the specification to zero, every point being a full equilibrium at given
+// residual of the spec to zero, every point being a full equilibrium at given
 // temperature and pressure (AXTPDR); where the phase set changes inside the bracket, the
 // boundaries are located and the solution is built there. A final stability test checks the
 // result.
@@ -15,7 +15,7 @@ namespace kelmar {
 // AXFL02: flash of type FTYPE (1 T sought at given P, 2 P sought at given T, 3 the ratio FMIX of
 // two feeds sought at given T and P, 5 one evaluation at T, P) on equilibrium-system slot SLOT,
 // feeds FEEDS(N, NFEED) by component position (mol; two feeds for type 3), at most MAXPH
-// coexisting phases, with the specification SPEC and its value SVAL. START: NP, IDS (phase-table
+// coexisting phases, with the spec SPEC and its value SVAL. START: NP, IDS (phase-table
 // slots), X(N, NP) and AMOUNTS hold a start distribution; STGIVN: the caller's value of the free
 // variable is the start; FINALTEST (low bit): test the result for stability. On return T, P or
 // FMIX holds the solution (type 5: FMIX the residual), NP, IDS, X(N, NP), AMOUNTS (mol) and

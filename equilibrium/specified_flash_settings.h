@@ -1,5 +1,5 @@
 // The settings of the flash with a specified property: bounds and tolerances of the free
-// variable, residual tolerances per specification, and the convergence mode. Fixed at build
+// variable, residual tolerances per spec, and the convergence mode. Fixed at build
 // time and read-only; the flash, its initial estimates and its searches read them from here.
 #pragma once
 

@@ -471,7 +471,7 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
           gmax = std::max(gmax, std::fabs(gi));
         }
 
-        // 9. Tangent-plane distance, with and without the specification offset.
+        // 9. Tangent-plane distance, with and without the spec offset.
         gval = 1.0 + sw - s;
         tr.gstfr = gval - s * off[static_cast<std::size_t>(col)];
         tr.gstar = gval - (off[static_cast<std::size_t>(col)] - offmin) * s;

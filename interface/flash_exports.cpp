@@ -3,7 +3,7 @@
 //
 //   PPPTFLASH  at given temperature and pressure (AXFLPT)
 //   PPPHFLASH  at given pressure and molar enthalpy, the temperature sought (AXFL02 with flash
-//              type 1 and the enthalpy of the whole feed as its specification)
+//              type 1 and the enthalpy of the whole feed as its spec)
 //
 // A flash export checks its arguments in a fixed order (the first failure returns its status),
 // turns the 0-based compound and phase indices into engine numbers (compound index + 1, the

@@ -56,7 +56,7 @@ TEST(FirstOrderMinimisation, MargulesSplitReachesTheBinodal) {
   EXPECT_NEAR(d.X(1, rich), kBinodalRich, 1e-9);
   EXPECT_NEAR(d.beta[static_cast<std::size_t>(rich - 1)], kLeverRich, 1e-8);
   EXPECT_LT(m.gnorm, 1e-16);
-  EXPECT_DOUBLE_EQ(m.theta, 1.0);  // no specification phase
+  EXPECT_DOUBLE_EQ(m.theta, 1.0);  // no spec phase
   // Equal fugacities and the material balance.
   for (int i = 1; i <= 2; ++i) {
     EXPECT_NEAR(std::log(d.X(i, 1)) + d.L(i, 1), std::log(d.X(i, 2)) + d.L(i, 2), 1e-8);
@@ -112,7 +112,7 @@ TEST(FirstOrderMinimisation, ConstantFugacityCoefficientsGiveRachfordRiceInTwoIt
   EXPECT_LT(m.gnorm, 1e-16);
 }
 
-TEST(FirstOrderMinimisation, ThetaIsOneWithoutSpecificationPhase) {
+TEST(FirstOrderMinimisation, ThetaIsOneWithoutSpecPhase) {
   testing::set_feed({0.5, 0.5});
   testing::set_groups({{2, 2, 1}, {4, 1, 2}}, false);
   testing::install_fake_models();
@@ -290,8 +290,8 @@ TEST(FirstOrderMinimisation, StartFromEstimatesTestsConvergenceAfterTheRebase) {
   }
 }
 
-// A specification phase that becomes a copy of the other phase (no split at A = 1.5) is trivial.
-TEST(FirstOrderMinimisation, TrivialSpecificationPhaseGives20095) {
+// A spec phase that becomes a copy of the other phase (no split at A = 1.5) is trivial.
+TEST(FirstOrderMinimisation, TrivialSpecPhaseGives20095) {
   two_margules_liquids(1.5, {0.3, 0.7});
   Distribution d;
   d.add(1, 0.25, 0.6);
@@ -310,7 +310,7 @@ TEST(FirstOrderMinimisation, TrivialSpecificationPhaseGives20095) {
 // it, and the multiplier Theta leaves 1 because the fraction is not the equilibrium one. (The
 // Lagrange term of the objective, -ln Theta (BETA W - SVAL), compares the phase's mass per mole
 // of feed with a fraction; only with unit molar masses is it the residual of the fraction.)
-TEST(FirstOrderMinimisation, MassFractionSpecificationWithUnitMolarMasses) {
+TEST(FirstOrderMinimisation, MassFractionSpecWithUnitMolarMasses) {
   testing::add_compound("A", {{1, 1.0}});
   testing::add_compound("B", {{1, 1.0}});
   two_margules_liquids(3.0, {0.3, 0.7});

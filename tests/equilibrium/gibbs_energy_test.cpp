@@ -141,7 +141,7 @@ struct Objective {
   }
 };
 
-TEST(GibbsObjective, WithoutSpecificationItIsThePlainGibbsEnergy) {
+TEST(GibbsObjective, WithoutSpecItIsThePlainGibbsEnergy) {
   two_margules_liquids(3.0, {0.3, 0.7});
   Distribution d = margules_binodal_split();
   Objective o;

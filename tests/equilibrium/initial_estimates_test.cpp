@@ -106,7 +106,7 @@ TEST_F(InitialEstimates, TheStepFactorFollowsTheMeanCriticalPressure) {
   EXPECT_EQ(idir, 0);
 }
 
-TEST_F(InitialEstimates, TheVapourFractionValueDependsOnTheSpecificationPhaseAndBasis) {
+TEST_F(InitialEstimates, TheVapourFractionValueDependsOnTheSpecPhaseAndBasis) {
   struct Case {
     FlashSpec spec;
     double pred;
@@ -129,7 +129,7 @@ TEST_F(InitialEstimates, TheVapourFractionValueDependsOnTheSpecificationPhaseAnd
     EXPECT_EQ(dir, c.idir);
     EXPECT_NEAR(v, c.v, 1e-15);
   }
-  // Without a vapour candidate a liquid specification has V = 0.
+  // Without a vapour candidate a liquid spec has V = 0.
   testing::set_groups({{2, 2, 2}}, false);
   int side = 0, dir = 0;
   double v = -1.0;

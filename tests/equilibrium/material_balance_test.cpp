@@ -60,7 +60,7 @@ TEST(MaterialBalance, TwoPhaseSplitOfTheWorkedExample) {
   EXPECT_NEAR(b.X(2, 2), 1.0 / 3.0, 1e-12);
   EXPECT_LT(b.hht, 1e-20);
   EXPECT_FALSE(is_true(b.vanished));
-  EXPECT_DOUBLE_EQ(b.theta, 1.0);  // no specification phase: Theta passes through
+  EXPECT_DOUBLE_EQ(b.theta, 1.0);  // no spec phase: Theta passes through
   expect_balance_closes(b, 2);
 }
 
@@ -208,7 +208,7 @@ TEST(MaterialBalance, ThetaAtSpecifiedMoleFraction) {
   }
 }
 
-// A phase-fraction specification in a three-phase balance: the fractions of the other two phases
+// A phase-fraction spec in a three-phase balance: the fractions of the other two phases
 // and Theta together satisfy the balance with the specified phase's K scaled by Theta.
 TEST(MaterialBalance, SpecifiedFractionInThreePhases) {
   set_feed({0.4, 0.36, 0.24});
@@ -432,7 +432,7 @@ TEST(MaterialBalance, SensitivitiesMatchFiniteDifferences) {
   EXPECT_DOUBLE_EQ(dbeta[2], 1.0);
 }
 
-// Mass-basis specification with equal weights: the basis fraction is the mole fraction, so the
+// Mass-basis spec with equal weights: the basis fraction is the mole fraction, so the
 // search lands on 0.5 and the balance there is the mole-basis one.
 TEST(MaterialBalance, MassFractionWithEqualWeightsIsTheMoleFraction) {
   set_feed({0.5, 0.5});

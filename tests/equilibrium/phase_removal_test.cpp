@@ -97,7 +97,7 @@ TEST(PhaseRemoval, PhaseBelowTheZeroFractionGoesWithoutEvaluation) {
   EXPECT_DOUBLE_EQ(d.X(1, 2), 0.2);
 }
 
-TEST(PhaseRemoval, RemovingAPhaseBeforeTheSpecificationPhaseLowersItsIndex) {
+TEST(PhaseRemoval, RemovingAPhaseBeforeTheSpecPhaseLowersItsIndex) {
   two_margules_liquids(3.0, {0.3, 0.7});
   Distribution d;
   d.add(1, 0.5, 1e-22);
@@ -113,7 +113,7 @@ TEST(PhaseRemoval, RemovingAPhaseBeforeTheSpecificationPhaseLowersItsIndex) {
   EXPECT_EQ(d.pos[1], 3);
 }
 
-TEST(PhaseRemoval, TwoPhasesWithASpecificationPhaseStayAsTheyAre) {
+TEST(PhaseRemoval, TwoPhasesWithASpecPhaseStayAsTheyAre) {
   two_margules_liquids(3.0, {0.3, 0.7});
   Distribution d;
   d.add(1, 0.3, 1.0);

@@ -51,7 +51,7 @@ class PhaseSetChange : public testing::FakeSearchFixture {
   Search s;
 };
 
-// Index of the last evaluation with a phase-fraction specification, 0 when none.
+// Index of the last evaluation with a phase-fraction spec, 0 when none.
 std::size_t last_boundary_evaluation() {
   std::size_t last = 0;
   const auto& calls = fake_search().point_calls;
@@ -165,7 +165,7 @@ TEST_F(PhaseSetChange, AVolumeAtAnInvariantBoundaryInterpolatesTheVolumeNotItsLo
   EXPECT_NEAR(s.res, 0.0, 1e-9);
 }
 
-TEST_F(PhaseSetChange, TheVapourFractionSpecificationIsPassedThroughAndNamesItsPhase) {
+TEST_F(PhaseSetChange, TheVapourFractionSpecIsPassedThroughAndNamesItsPhase) {
   testing::FakePureCompound c;
   c.install();
   s.spec = {-5, kVapour, 0};

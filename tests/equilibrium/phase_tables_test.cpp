@@ -198,12 +198,12 @@ TEST(PhaseTables, SetUpCodesOfThePhaseList) {
   EXPECT_EQ(set_up({1, 3}, {pk.vapour, 17}, {1, 1}), std::vector<int>{20137});
   // Only the aqueous liquid, without water: nothing remains.
   EXPECT_EQ(set_up({1, 3}, {pk.aqueous}, {1, 1}), std::vector<int>{20142});
-  // A phase-fraction specification of a phase not in the list.
+  // A phase-fraction spec of a phase not in the list.
   EXPECT_EQ(set_up({1, 2}, {pk.vapour, pk.liquid}, {1, 1}, FlashSpec{-5, pk.aqueous, 0}),
             std::vector<int>{20140});
   EXPECT_EQ(set_up({1, 2}, {pk.vapour, pk.liquid}, {1, 1}, FlashSpec{}, FlashSpec{-8, pk.aqueous, 0}),
             std::vector<int>{20140});
-  // Other specification codes name no phase that must be listed.
+  // Other spec codes name no phase that must be listed.
   EXPECT_TRUE(set_up({1, 2}, {pk.vapour, pk.liquid}, {1, 1}, FlashSpec{-1, pk.aqueous, 0}).empty());
 }
 

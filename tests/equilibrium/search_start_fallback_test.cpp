@@ -50,7 +50,7 @@ class StartFallback : public ::testing::Test {
 };
 
 // A residual that falls with the temperature but stays positive down to the lower bound (a
-// single vapour phase that is always richer in enthalpy than the specification): the steps
+// single vapour phase that is always richer in enthalpy than the spec): the steps
 // only halve the distance to the bound, which is no convergence.
 TEST_F(StartFallback, ARootBeyondTheLowerBoundIsNoConvergence) {
   fake_search().single_phase = [](double x, const FlashSpec&, double) {

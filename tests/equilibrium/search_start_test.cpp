@@ -19,7 +19,7 @@ using testing::single;
 
 class SearchStart : public testing::FakeSearchFixture {
  protected:
-  // AXBRK1 along T at 1e5 Pa from START_T with the enthalpy specification.
+  // AXBRK1 along T at 1e5 Pa from START_T with the enthalpy spec.
   void brk1(double start_t, double step0 = 0.0) {
     t = start_t;
     AXBRK1(t, p, fmix, step0, 1, sval, spec, 0, pos0.data(), x0.data(), beta0.data(), xmax, xmin,

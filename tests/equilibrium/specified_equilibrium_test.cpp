@@ -1,4 +1,4 @@
-// The equilibrium at given temperature and pressure with a specification (one point of the
+// The equilibrium at given temperature and pressure with a spec (one point of the
 // searches of the specified-property flash), with the package's own models and with fakes.
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ struct Point {
 // Water at 101325 Pa boils at this temperature with the package's equation of state.
 constexpr double kWaterBoils = 375.506424;
 
-TEST(SpecifiedEquilibrium, StableSinglePhaseWithAnEnthalpySpecification) {
+TEST(SpecifiedEquilibrium, StableSinglePhaseWithAnEnthalpySpec) {
   ASSERT_TRUE(testing::init_package());
   ASSERT_EQ(testing::setup_problem(water()), 0);
   const double x1 = 1.0;
@@ -232,9 +232,9 @@ TEST(SpecifiedEquilibrium, IncipientVapourAtTheBoundaryOfThePhFlash) {
   }
 }
 
-// The specification phase is the only stable phase and no other trial exists: 20322, with the
+// The spec phase is the only stable phase and no other trial exists: 20322, with the
 // residual -1 for a vapour root.
-TEST(SpecifiedEquilibrium, SpecificationPhaseAloneWithoutAnotherTrial) {
+TEST(SpecifiedEquilibrium, SpecPhaseAloneWithoutAnotherTrial) {
   ASSERT_TRUE(testing::init_package());
   ASSERT_EQ(testing::setup_problem(water(), FlashSpec{-5, kVapourSlot, -1}, {}, {kVapourSlot}), 0);
   Point pt;
@@ -258,7 +258,7 @@ TEST(SpecifiedEquilibrium, RefusedRequests) {
     EXPECT_EQ(pt.indicator, 0);
   }
   {
-    Point pt;  // a phase-fraction specification on a phase that is no candidate
+    Point pt;  // a phase-fraction spec on a phase that is no candidate
     pt.run(300.0, 1e5, FlashSpec{-5, 9, -1}, 0.5);
     EXPECT_EQ(pt.codes(), std::vector<int>{20321});
   }

@@ -98,7 +98,7 @@ TEST(SpecifiedFlash, FlashTypeAndGivenStateAreCheckedBeforeTheSetUp) {
   }
 }
 
-TEST(SpecifiedFlash, SpecificationsTheFlashDoesNotTake) {
+TEST(SpecifiedFlash, SpecsTheFlashDoesNotTake) {
   ASSERT_TRUE(testing::init_package());
   const struct {
     FlashSpec spec;
@@ -368,7 +368,7 @@ TEST_F(FakeSearchFlash, FinalStabilityTest) {
 }
 
 // Warnings of the set-up alone are dropped: two unkeyed liquids on one model make a liquid
-// named by a phase-fraction specification ambiguous (-20131).
+// named by a phase-fraction spec ambiguous (-20131).
 TEST(SpecifiedFlashSetUp, WarningsOfTheSetUpAloneAreDropped) {
   ASSERT_EQ(testing::add_bank_compound("METHANE"), 1);
   ASSERT_EQ(testing::add_bank_compound("WATER"), 2);

@@ -37,8 +37,8 @@ struct FakePoint {
 
 struct FakeEvaluation {
   double x = 0.0;      // free variable
-  int code = 0;        // specification code
-  int phase = 0;       // specification phase
+  int code = 0;        // spec code
+  int phase = 0;       // spec phase
   double sval = 0.0;
   bool start = false;  // START as handed in
   int np_in = 0;
@@ -210,7 +210,7 @@ class FakeSearchFixture : public ::testing::Test {
 };
 
 // The state one path search takes and returns, along the temperature at 1e5 Pa with the
-// enthalpy specification: the free variables, the current distribution, the bounds of the
+// enthalpy spec: the free variables, the current distribution, the bounds of the
 // path, its points with their residuals, entry counts and compressibility factors, and the list.
 struct PathCall {
   double t = 0.0, p = 1.0e5, fmix = 0.0;

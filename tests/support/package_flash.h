@@ -84,7 +84,7 @@ void with_system(const Feed& feed, F&& f) {
 }
 
 // Set the problem up for the feed (one feed, or two with SECOND) over the three phases with the
-// specification SPEC, leaving the system slot reserved. Returns the set-up's count.
+// spec SPEC, leaving the system slot reserved. Returns the set-up's count.
 inline int setup_problem(const Feed& feed, const FlashSpec& spec = FlashSpec{},
                          const std::vector<double>& second = {},
                          const std::vector<int>& phases = {kVapourSlot, kLiquidSlot, kAqueousSlot},

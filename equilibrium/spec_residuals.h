@@ -1,8 +1,8 @@
-// Residuals of the specification of the flash with a specified property, which its searches
+// Residuals of the spec of the flash with a specified property, which its searches
 // drive to zero, in three settings: for a whole phase distribution (AXRESM), for the most stable
 // single phase at the feed as a cheap stand-in before any equilibrium is known (AXRES1), and for
-// a phase-fraction specification at fixed phase compositions (AXTPBF). Property values include
-// the ideal-gas parts (IGSW 0), so an enthalpy specification compares total enthalpies.
+// a phase-fraction spec at fixed phase compositions (AXTPBF). Property values include
+// the ideal-gas parts (IGSW 0), so an enthalpy spec compares total enthalpies.
 //
 // Residuals, SVAL the specified value, TOTAL the feed amount (mol), phases k with fractions
 // BETA(k) and molar h (J/mol), s (J/(mol K)), v (m3/mol):
@@ -10,7 +10,7 @@
 //   -3  ln(max(SMALL, TOTAL sum BETA v) / max(SMALL, SVAL))
 //   -4  TOTAL sum BETA (h - P v) - SVAL
 //   -9, -10  TOTAL sum w_k sum_i x_iJ d ln phi_ik/dP (or /dT) - SVAL, w_J = -1 for the
-//       specification phase J, the other phases weighted by their share of the rest
+//       spec phase J, the other phases weighted by their share of the rest
 //   -5 to -8 (AXTPBF)  ln max(SMALL, Theta) of the material balance with the fraction fixed.
 // Compositions have 12 rows (by component position), one column per phase. A phase evaluation
 // whose list holds warnings only (a pure-compound correlation continued beyond its range) gives
@@ -23,14 +23,14 @@
 
 namespace kelmar {
 
-// AXRESM: residual of a property specification (codes -1 to -4, -9, -10) for the distribution
+// AXRESM: residual of a property spec (codes -1 to -4, -9, -10) for the distribution
 // NP, LBL, BETA, X(12, NP) at T, P without a new equilibrium; ISPEC the index of the
-// specification phase among the phases (0: none). Code 20391 for a code that is no property
-// specification. The list is restarted.
+// spec phase among the phases (0: none). Code 20391 for a code that is no property
+// spec. The list is restarted.
 void AXRESM(double t, double p, int np, const int* lbl, const double* beta, const double* x,
             const FlashSpec& spec, double sval, double& res, int ispec, ErrorList& err);
 
-// AXRES1: residual of a property specification for the most stable single phase at the feed
+// AXRES1: residual of a property spec for the most stable single phase at the feed
 // (mixed again at FMIX when that differs from the problem's ratio): its label LBL1, found
 // StateCode STATE1, the residual RES, DRES (0.0: no derivative is formed; every caller passes
 // DMODE 0), NORES true when no residual was formed, and the phase's compressibility factor
@@ -39,9 +39,9 @@ void AXRES1(double t, double p, double fmix, const FlashSpec& spec, double sval,
             int& lbl1, int& state1, double& res, double& dres, Logical& nores, double& zph1,
             int print_level, ErrorList& err);
 
-// AXTPBF: residual of a phase-fraction specification (codes -5 to -8) at the fixed phase
+// AXTPBF: residual of a phase-fraction spec (codes -5 to -8) at the fixed phase
 // compositions of NP, LBL, X(12, NP), BETA: ln max(SMALL, Theta) of the material balance with
-// the specification phase's fraction held at SVAL. NORES true when no residual was formed; ZPH
+// the spec phase's fraction held at SVAL. NORES true when no residual was formed; ZPH
 // the phases' compressibility factors. Codes 20261 to 20265. The list is restarted.
 void AXTPBF(double t, double p, double fmix, const FlashSpec& spec, double sval, int np,
             const int* lbl, const double* x, const double* beta, double& res, Logical& nores,

@@ -1,4 +1,4 @@
-// Residuals of the specifications of the specified-property flash: against sums of the package's
+// Residuals of the specs of the specified-property flash: against sums of the package's
 // own phase properties, finite differences of ln phi for the derivative codes, the closed-form
 // multiplier of the material balance for the phase-fraction codes, and the re-mixing of the
 // feed.
@@ -104,7 +104,7 @@ TEST_F(MethaneWater, VolumeAgainstZeroIsDividedBySmall) {
   EXPECT_NEAR(res, std::log(problem().TOTAL * a.v / 1.0e-35), 1e-9);
 }
 
-// The derivative codes weigh the specification phase J by -1 and the others by their share of
+// The derivative codes weigh the spec phase J by -1 and the others by their share of
 // the rest; t_k = sum_i x_iJ d ln phi_ik/dP (or dT), checked against central differences.
 TEST_F(MethaneWater, DerivativeCodesAgainstFiniteDifferences) {
   const double total = problem().TOTAL;
@@ -122,7 +122,7 @@ TEST_F(MethaneWater, DerivativeCodesAgainstFiniteDifferences) {
                       : (weighted_lnphi(k, j, kT + ht, kP) - weighted_lnphi(k, j, kT - ht, kP)) / (2 * ht);
   };
   for (const int code : {-9, -10}) {
-    // One phase: it is the specification phase.
+    // One phase: it is the spec phase.
     {
       const std::array<double, 3> one{1.0, 0.0, 0.0};
       double res = 0.0;
@@ -132,7 +132,7 @@ TEST_F(MethaneWater, DerivativeCodesAgainstFiniteDifferences) {
       const double expected = -total * t_of(code, 0, 0) - 0.5;
       EXPECT_NEAR(res, expected, 1e-6 * std::fabs(expected) + 1e-12) << code;
     }
-    // Two phases, the second the specification phase: its own term counts -1, the first 1.
+    // Two phases, the second the spec phase: its own term counts -1, the first 1.
     {
       double res = 0.0;
       ErrorBuffer<4> err;
@@ -145,7 +145,7 @@ TEST_F(MethaneWater, DerivativeCodesAgainstFiniteDifferences) {
   }
 }
 
-TEST_F(MethaneWater, CodesThatAreNoPropertySpecification) {
+TEST_F(MethaneWater, CodesThatAreNoPropertySpec) {
   for (const int code : {0, 3}) {
     double res = 9.0;
     ErrorBuffer<4> err;
@@ -321,7 +321,7 @@ TEST_F(FixedCompositions, ResidualIsTheLogarithmOfTheMultiplier) {
   }
 }
 
-TEST_F(FixedCompositions, SpecificationPhaseAbsentMeansNoFixedPhase) {
+TEST_F(FixedCompositions, SpecPhaseAbsentMeansNoFixedPhase) {
   double res = 9.0;
   Logical nores = kTrue;
   std::array<double, 3> zph{};

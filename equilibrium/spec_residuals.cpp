@@ -1,4 +1,4 @@
-// Residuals of the specification of the flash with a specified property.
+// Residuals of the spec of the flash with a specified property.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,8 +10,8 @@ namespace kelmar {
 
 namespace {
 
-constexpr int kNotPropertySpec = 20391;   // AXRESM: not a property specification
-constexpr int kPhaseNotCandidate = 20261;  // AXTPBF: the specification phase is no candidate
+constexpr int kNotPropertySpec = 20391;   // AXRESM: not a property spec
+constexpr int kPhaseNotCandidate = 20261;  // AXTPBF: the spec phase is no candidate
 constexpr int kNegativeState = 20262;      // AXTPBF: T or P negative
 constexpr int kClassificationFailed = 20263;
 constexpr int kEvaluationFailed = 20264;
@@ -57,7 +57,7 @@ bool phase_value(int code, int islot, double t, double pr, const double* x, cons
   return true;
 }
 
-// The residual from the summed phase values S of a property specification.
+// The residual from the summed phase values S of a property spec.
 double residual_from_sum(int code, double sum, double sval) {
   const MachineConstants& mc = machine();
   const double total = problem().TOTAL;
@@ -97,7 +97,7 @@ void AXRESM(double t, double p, int np, const int* lbl, const double* beta, cons
   }
   const int n = std::clamp(np, 0, kMaxCoexisting);
 
-  // 2. Weights: for -9 and -10 the specification phase J counts -1, the others their share of
+  // 2. Weights: for -9 and -10 the spec phase J counts -1, the others their share of
   // the rest of the feed.
   std::array<double, kMaxCoexisting> w{};
   const bool derivative = spec.code == -9 || spec.code == -10;
@@ -154,7 +154,7 @@ void AXRES1(double t, double p, double fmix, const FlashSpec& spec, double sval,
   AXMSSP(t, p, lbl1, state1, aux, lnphi.data(), zph1, print_level, err);
   if (err.count != 0) return;
 
-  // 4. Its residual, for the property specifications only.
+  // 4. Its residual, for the property specs only.
   if (spec.code >= -4 && spec.code <= -1) {
     double c = 0.0;
     const double* z = problem().Z.ptr();
@@ -173,7 +173,7 @@ void AXTPBF(double t, double p, double fmix, const FlashSpec& spec, double sval,
   const MachineConstants& mc = machine();
   const EquilibriumProblem& pr = problem();
 
-  // 1. The specification phase's label.
+  // 1. The spec phase's label.
   err.reset();
   nores = kFalse;
   int jspec = 0;
@@ -201,7 +201,7 @@ void AXTPBF(double t, double p, double fmix, const FlashSpec& spec, double sval,
   const int n = std::clamp(np, 0, kMaxCoexisting);
   const int nc = pr.NC;
 
-  // 4. Working fractions with the specification phase at SVAL.
+  // 4. Working fractions with the spec phase at SVAL.
   std::array<double, kMaxCoexisting> betaw{};
   for (int k = 1; k <= n; ++k) {
     betaw[static_cast<std::size_t>(k - 1)] = beta[k - 1];
@@ -222,7 +222,7 @@ void AXTPBF(double t, double p, double fmix, const FlashSpec& spec, double sval,
     return;
   }
 
-  // 6. No-preference state requests unless a lone fluid phase is the specification phase.
+  // 6. No-preference state requests unless a lone fluid phase is the spec phase.
   const bool streq = ispec == 0 || (nfluid == 1 && fluid[0] != ispec);
 
   // 7. Reference phase of each component.
@@ -276,7 +276,7 @@ void AXTPBF(double t, double p, double fmix, const FlashSpec& spec, double sval,
           lnphiw[static_cast<std::size_t>(col12(ref[static_cast<std::size_t>(i - 1)]) + i - 1)] -
           lnphiw[static_cast<std::size_t>(col12(k) + i - 1)];
 
-  // 10. The material balance with the specification phase's fraction fixed.
+  // 10. The material balance with the spec phase's fraction fixed.
   std::array<double, kMaxCoexisting> bout{};
   double thetab = 1.0, hht = 0.0;
   Logical vanished = kFalse;
