@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "compounds/compound_record.h"
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -10,7 +10,7 @@
 #include "compounds/ideal_gas.h"
 #include "compounds/saturation_properties.h"
 #include "compounds/structural_groups.h"
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

@@ -17,8 +17,8 @@
 
 #include "compounds/absent_sources.h"
 #include "compounds/compound_record.h"
-#include "interface/error_list.h"
-#include "interface/fixed_text.h"
+#include "base/error_list.h"
+#include "base/fixed_text.h"
 
 namespace kelmar {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "compounds/compound_record.h"
-#include "interface/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace kelmar {
 

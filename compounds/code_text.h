@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "interface/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace kelmar::code_text {
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "compounds/compound_record.h"
-#include "interface/error_list.h"
-#include "interface/fixed_text.h"
+#include "base/error_list.h"
+#include "base/fixed_text.h"
 
 namespace kelmar {
 

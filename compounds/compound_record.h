@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "interface/fixed_text.h"
-#include "interface/machine_constants.h"
+#include "base/fixed_text.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

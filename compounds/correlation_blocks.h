@@ -15,8 +15,8 @@
 #include <cmath>
 
 #include "compounds/compound_record.h"
-#include "interface/error_list.h"
-#include "interface/machine_constants.h"
+#include "base/error_list.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

@@ -9,7 +9,7 @@
 
 #include "compounds/correlation_blocks.h"
 #include "compounds/numeric_guards.h"
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

@@ -9,7 +9,7 @@
 // but those of CPSOL is followed by the compound's result position in the error list.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

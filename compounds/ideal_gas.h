@@ -1,7 +1,7 @@
 // IGHSCP: ideal-gas enthalpy, entropy and (when LCP) heat capacity of the compounds N, LIST at T.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -12,8 +12,8 @@
 #include "compounds/compound_access.h"
 #include "compounds/compound_record.h"
 #include "compounds/kij_registry.h"
-#include "interface/fixed_text.h"
-#include "interface/machine_constants.h"
+#include "base/fixed_text.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

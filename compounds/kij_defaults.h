@@ -13,7 +13,7 @@
 
 #include <span>
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -13,7 +13,7 @@
 #include "compounds/compound_access.h"
 #include "compounds/compound_record.h"
 #include "compounds/kij_defaults.h"
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

@@ -15,7 +15,7 @@
 
 #include <array>
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

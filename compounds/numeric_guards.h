@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

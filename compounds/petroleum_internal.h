@@ -8,7 +8,7 @@
 
 #include "compounds/numeric_guards.h"
 #include "compounds/petroleum.h"
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar::petroleum {
 

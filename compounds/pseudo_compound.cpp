@@ -12,7 +12,7 @@
 #include "compounds/data_sources.h"
 #include "compounds/ideal_gas.h"
 #include "compounds/petroleum.h"
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

@@ -21,7 +21,7 @@
 
 #include <string_view>
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

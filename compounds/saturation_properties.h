@@ -4,7 +4,7 @@
 // warns outside the correlation's range and continues it there.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

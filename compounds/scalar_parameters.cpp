@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 

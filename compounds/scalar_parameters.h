@@ -2,7 +2,7 @@
 // origin flag (0 not set, 4 given) and a status (0 free, 4 defined). The library reset frees it.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -3,7 +3,7 @@
 // to its normal boiling point.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

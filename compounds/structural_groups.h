@@ -9,8 +9,8 @@
 #include <array>
 #include <string_view>
 
-#include "interface/error_list.h"
-#include "interface/fixed_text.h"
+#include "base/error_list.h"
+#include "base/fixed_text.h"
 
 namespace kelmar {
 

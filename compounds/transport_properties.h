@@ -10,7 +10,7 @@
 #pragma once
 
 #include "compounds/correlation_blocks.h"
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -5,7 +5,7 @@
 
 #include "equilibrium/engine_basics.h"
 #include "equilibrium/phase_lists.h"
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "equilibrium/engine_basics.h"
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

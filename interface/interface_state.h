@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "interface/error_list.h"
-#include "interface/fixed_text.h"
+#include "base/error_list.h"
+#include "base/fixed_text.h"
 
 namespace kelmar {
 

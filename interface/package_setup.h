@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

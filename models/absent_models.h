@@ -4,7 +4,7 @@
 // Each answers at once as its comment says.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -3,7 +3,7 @@
 // type, the release of a model, the copy of its options and the parameters held in them.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "compounds/cache_counters.h"
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "compounds/compound_table.h"
-#include "interface/fixed_text.h"
+#include "base/fixed_text.h"
 #include "models/model_family.h"
 
 namespace kelmar {

@@ -3,7 +3,7 @@
 // in models/phprop.h.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -9,7 +9,7 @@
 // This header includes only the error list.
 #pragma once
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -13,7 +13,7 @@
 
 #include <array>
 
-#include "interface/error_list.h"
+#include "base/error_list.h"
 #include "models/model_family.h"
 #include "models/polynomial_fit.h"
 #include "models/srk_data.h"

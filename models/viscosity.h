@@ -8,7 +8,7 @@
 #include <array>
 
 #include "compounds/cache_counters.h"
-#include "interface/error_list.h"
+#include "base/error_list.h"
 #include "models/model_family.h"
 
 namespace kelmar {

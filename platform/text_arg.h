@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "interface/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace kelmar {
 

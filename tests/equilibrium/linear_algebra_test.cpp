@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 namespace kelmar {
 namespace {

@@ -1,7 +1,8 @@
 // Fixed-length text: byte strings padded on the right with blanks, never terminated by a zero
 // byte, whose length travels with them. Assignment truncates or pads; equality treats the
 // shorter operand as padded with blanks; case folding touches only the 26 ASCII letters.
-// This header includes nothing else of ours; every folder may include it.
+// One of the basics at the bottom of the library: this header includes nothing else of ours,
+// and every folder may include it.
 #pragma once
 
 #include <array>

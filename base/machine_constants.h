@@ -1,6 +1,7 @@
 // Numeric limits computed once by MCONST and read everywhere instead of literal limits.
 // Every member is zero until the first MCONST call; nothing resets the block afterwards.
-// This header includes nothing else of ours; every folder may include it.
+// One of the basics at the bottom of the library: this header includes nothing else of ours,
+// and every folder may include it.
 #pragma once
 
 namespace kelmar {

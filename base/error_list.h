@@ -9,7 +9,8 @@
 //     CALLEE(..., sub);
 //     err.absorb(sub);
 //
-// This header includes nothing else of ours; every folder may include it.
+// One of the basics at the bottom of the library: this header includes nothing else of ours,
+// and every folder may include it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "interface/error_list.h"
+#include "base/error_list.h"
 
 namespace kelmar {
 

@@ -1,4 +1,4 @@
-#include "interface/machine_constants.h"
+#include "base/machine_constants.h"
 
 #include <cmath>
 
