@@ -170,7 +170,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPGETPDEP(const int32_t* index, const char* pr
  * when its flag (in) is non-zero: lnphi(n); dlnphidt(n), 1/K; dlnphidp(n), 1/Pa; dlnphidn(n,n),
  * element (i, j) = d ln phi_i / d n_j, 1/mol, column by column with leading dimension n.
  *   1 to 5 the mixture checks; 6 the evaluation failed (wantln 0, a compound listed twice, x
- *   null or not finite); 0. */
+ *   null or not finite; the requested arrays may then hold -1e35, dlnphidn is not written);
+ *   0. */
 KELMAR_EXPORT int32_t KELMAR_CALL PPCALCLNPHI(const int32_t* phase, const double* t,
                                               const double* p, const int32_t* n,
                                               const int32_t* idx, const double* x,
@@ -221,8 +222,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPGET2PHASEPROPNAME(const int32_t* index, char
 
 /* K-values between phasea with composition xa(n) and phaseb with xb(n), by prop (in, 0..2),
  * into result(n) (out): 0 logKvalue, ln phi_i(b) - ln phi_i(a), which is ln(x_i(a) / x_i(b)) at
- * equilibrium; 1 its T derivative, 1/K; 2 its P derivative, 1/Pa. nrows (out) is n and ncols 1
- * (both 0 until the checks pass).
+ * equilibrium; 1 its T derivative, 1/K; 2 its P derivative, 1/Pa. nrows and ncols (out) are
+ * n and 1 on success, 0 otherwise.
  *   1 to 5 the mixture checks (5: phasea, then phaseb); 6 prop outside 0..2; 7 the evaluation
  *   of either phase failed; 0. */
 KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int32_t* phaseb,
@@ -242,10 +243,10 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int
  * mole fractions of present phase k in list order, leading dimension n. Only the first
  * npresent entries (columns) are meaningful.
  *   1 not set up; 2 t, then p, negative or not finite; 3 n outside 1..12; 4 an index outside
- *   0..11; 5 the feed sums below 1e-35, or an amount is not finite; 7 nph outside 1..3;
- *   6 a phase index outside 0..2 (7 is checked before 6); 8 a compound or a phase listed
- *   twice; 9 the flash failed (for example t or p below 1e-35; the outputs are not
- *   meaningful); 0. */
+ *   0..11 (or idx or z null); 5 the feed sums below 1e-35, or an amount is not finite;
+ *   7 nph outside 1..3; 6 a phase index outside 0..2 (7 is checked before 6); 8 a compound or
+ *   a phase listed twice; 9 the flash failed (for example t or p below 1e-35; the outputs are
+ *   not meaningful); 0. */
 KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t* nph, const int32_t* phases,
                                             const double* p, const double* t, const int32_t* n,
                                             const int32_t* idx, const double* z,
@@ -257,8 +258,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t* nph, const int32_t* p
  * checked on the way in (not negative) and is not a starting value; it receives the temperature
  * found. The other arguments and the outputs are those of PPPTFLASH.
  *   Statuses as PPPTFLASH: 2 t (the estimate), then p, negative or not finite; 5 also for an h
- *   that is null or not finite; 9 also when no temperature with enthalpy h is found, or p is
- *   outside 1e-35..1e9 Pa. */
+ *   that is null or not finite; 9 also when no temperature of 1 to 20000 K has enthalpy h,
+ *   or p is outside 1e-35..1e9 Pa. */
 KELMAR_EXPORT int32_t KELMAR_CALL PPPHFLASH(const int32_t* nph, const int32_t* phases,
                                             const double* p, const double* h, const int32_t* n,
                                             const int32_t* idx, const double* z, double* t,
