@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Windows builds of the library with Debian's MinGW-w64 cross toolchains:
 #   1. the 32-bit DLL (the product) and the 64-bit DLL, each with the host check program and
-#      the demonstration host;
+#      the demonstration host (and for 64-bit the C host of examples/);
 #   2. static checks of both DLLs with objdump -p: exactly the 24 exports under the names of
 #      their platform (decorated _NAME@n on 32-bit Windows, with n the bytes the callee pops),
 #      imports from system DLLs only, no static initialiser of the library's own;
-#   3. the 64-bit host check program and demonstration host under Wine (this machine cannot run
-#      32-bit Windows programs).
+#   3. the 64-bit host check program, demonstration host and C host under Wine (this machine
+#      cannot run 32-bit Windows programs).
 #
 #   tools/build_windows.sh [BUILD_DIR]      (default: build-windows)
 #
@@ -262,6 +262,10 @@ else
   rc=$?
   check "64-bit demonstration host runs under Wine" test "$rc" -eq 0
   tr -d '\r' <"$out/demo-wine.txt" | head -4 | sed 's/^/    /'
+  timeout 120 "$wine" kelmar_c_host.exe </dev/null >"$out/c-host-wine.txt" 2>&1
+  rc=$?
+  check "64-bit C host runs under Wine" test "$rc" -eq 0
+  tr -d '\r' <"$out/c-host-wine.txt" | tail -2 | sed 's/^/    /'
   cd "$root"
   lap "wine run"
 fi

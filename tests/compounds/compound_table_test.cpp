@@ -7,6 +7,7 @@
 
 #include "compounds/compound_table.h"
 #include "tests/support/compound_support.h"
+#include "tests/support/test_names.h"
 
 namespace kelmar {
 namespace {
@@ -75,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"slot 0 in the list", 1, {0}, {U, U, U, U, U}, {-13252}},
         ListCase{"slot 13 in the list", 1, {13}, {U, U, U, U, U}, {-13252}},
         ListCase{"slot above NC with N < 0", -2, {5, 3}, {U, U, 30, U, U}, {-13252}},
-        ListCase{"bad entries warn once", 3, {4, 2, 7}, {U, 20, U, U, U}, {-13252}}));
+        ListCase{"bad entries warn once", 3, {4, 2, 7}, {U, 20, U, U, U}, {-13252}}),
+    [](const ::testing::TestParamInfo<ListCase>& info) {
+      return kelmar::testing::test_case_name(info.param.what);
+    });
 
 TEST(CompoundTable, NegativeCountWithListFiveThreeWritesOnlyThosePositions) {
   for (int k = 1; k <= 5; ++k) store_items(0, {{23, 1.0}, {2, 100.0 + k}});

@@ -121,7 +121,10 @@ TEST_P(FailingStep, ReturnsTheStepNumberOnThisAndEveryLaterCall) {
   EXPECT_EQ(interface_state().errors.count, 1);  // the step's entry stays in the list
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSteps, FailingStep, ::testing::Range(1, 16));
+INSTANTIATE_TEST_SUITE_P(AllSteps, FailingStep, ::testing::Range(1, 16),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Step" + std::to_string(info.param);
+                         });
 
 TEST(PackageSetup, CompoundLoopStopsAtTheFirstCompoundThatReports) {
   install_setup_standins(3, 4);

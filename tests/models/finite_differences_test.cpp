@@ -114,7 +114,10 @@ TEST_P(DriversThroughPhprop, AgreeWithTheAnalyticDerivatives) {
   EXPECT_EQ(again.dhdt, an.dhdt);
 }
 
-INSTANTIATE_TEST_SUITE_P(TotalsAndDepartures, DriversThroughPhprop, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(TotalsAndDepartures, DriversThroughPhprop, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 0 ? "Totals" : "Departures");
+                         });
 
 // A finite-difference family whose type brackets the run with the mode switch (type 26): the
 // switch is off around each class's run and on after it.

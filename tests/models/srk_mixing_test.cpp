@@ -184,7 +184,10 @@ TEST_P(SrkMixingRules, PropertiesOfTheRuleAgreeWithCentralDifferences) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRule, SrkMixingRules, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7));
+INSTANTIATE_TEST_SUITE_P(EveryRule, SrkMixingRules, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Rule" + std::to_string(info.param);
+                         });
 
 // ----- Rule 0 ----------------------------------------------------------------------------------
 
@@ -267,11 +270,16 @@ TEST_P(SrkRuleCodes, ChecksInOrder) {
   EXPECT_EQ(ifound, -5);
 }
 
+void PrintTo(const RuleCodes& c, std::ostream* os) { *os << "rule " << c.rule; }
+
 INSTANTIATE_TEST_SUITE_P(EveryRule, SrkRuleCodes,
                          ::testing::Values(RuleCodes{0, kRule0Codes}, RuleCodes{3, kRule3Codes},
                                            RuleCodes{1, kRule1Codes},
                                            RuleCodes{2, kExcessRuleCodes},
-                                           RuleCodes{7, kExcessRuleCodes}));
+                                           RuleCodes{7, kExcessRuleCodes}),
+                         [](const ::testing::TestParamInfo<RuleCodes>& info) {
+                           return "Rule" + std::to_string(info.param.rule);
+                         });
 
 TEST(SrkMixingRuleCodes, TemperatureBelowSmall) {
   load_compounds({kMethane});

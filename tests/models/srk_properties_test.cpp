@@ -8,6 +8,7 @@
 
 #include "models/phprop.h"
 #include "tests/support/srk_support.h"
+#include "tests/support/test_names.h"
 
 namespace kelmar {
 namespace {
@@ -72,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {-0.8082429}, -16164.159, -47.160467},
         Reference{"hydrogen vapour", {kHydrogen}, 0.0f, 300.0, 1e7, {1.0}, 1, 1, 1.05575078,
                   {0.0538864}, 62.486, -0.239747}),
-    [](const ::testing::TestParamInfo<Reference>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Reference>& info) {
+      return kelmar::testing::test_case_name(info.param.name);
+    });
 
 TEST(SrkProperties, MethaneDensityAndLiquidWaterVolume) {
   define_soave({kMethane, kWater});
@@ -240,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                    1, -1},
         DerivState{"hydrogen and water liquid", {kHydrogen, kWater}, 0.2f, 350.0, 1e6,
                    {0.01, 0.99}, 2, 2, 0}),
-    [](const ::testing::TestParamInfo<DerivState>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<DerivState>& info) {
+      return kelmar::testing::test_case_name(info.param.name);
+    });
 
 // ----- Special entries ---------------------------------------------------------------------------
 

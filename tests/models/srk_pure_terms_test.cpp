@@ -6,6 +6,7 @@
 
 #include "models/phprop.h"
 #include "tests/support/srk_support.h"
+#include "tests/support/test_names.h"
 
 namespace kelmar {
 namespace {
@@ -181,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AlphaCase{"hydrogen, polynomial, rule 0", kHydrogen, 3, 0, 5.0, false},
                       AlphaCase{"hydrogen, polynomial, rule 4", kHydrogen, 3, 4, 5.0, false},
                       AlphaCase{"helium, polynomial, rule 4", kHelium, 3, 4, 3.0, false}),
-    [](const ::testing::TestParamInfo<AlphaCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<AlphaCase>& info) {
+      return kelmar::testing::test_case_name(info.param.name);
+    });
 
 TEST(SrkPureTerms, LevelZeroLeavesDerivativesAndIonsAlone) {
   load_compounds({kMethane, BankCompound{300.0f, 5e6f, 0.1f, "IONIC", 3}});
