@@ -10,6 +10,10 @@
 // the flags the requested quantity needs. Molecular weight and speed of sound also take the
 // mixture's molar mass from MWMIX, viscosity goes through the viscosity dispatcher VISDSP.
 //
+// T, P and every mole fraction must be finite numbers: a NaN or an infinity fails the check of
+// T and P (status 2), or of the composition (the status of an evaluation that failed). A result
+// that is not finite is reported as an evaluation that failed, never with status 0.
+//
 // Basis of enthalpy and entropy: ln phi and K-values are evaluated with IGSW 0; the single-phase
 // properties with IGSW 1 after PPINIT (departures from the ideal gas at the same T and P) and 0
 // after the alternative initialiser (totals). The speed of sound is always formed from the total
@@ -19,6 +23,7 @@
 #include <cmath>
 
 #include "equilibrium/flash.h"
+#include "interface/finite_numbers.h"
 #include "interface/interface_state.h"
 #include "platform/kelmar.h"
 
@@ -47,13 +52,13 @@ struct Mixture {
   std::array<int, kMaxCompounds> list{};
 };
 
-// The checks every property export makes first: the package is set up (1), T and P are not
-// negative (2; plain comparisons, so NaN passes), N is 1..12 (3), every index 0..11 (4).
+// The checks every property export makes first: the package is set up (1), T and P are finite
+// and not negative (2), N is 1..12 (3), every index 0..11 (4).
 int32_t check_mixture(const double* t, const double* p, const int32_t* n, const int32_t* idx,
                       Mixture& m) {
   if (!interface_state().InitialisedFlag) return 1;
-  if (t == nullptr || *t < 0.0) return 2;
-  if (p == nullptr || *p < 0.0) return 2;
+  if (!finite_argument(t) || *t < 0.0) return 2;
+  if (!finite_argument(p) || *p < 0.0) return 2;
   if (n == nullptr || *n < 1 || *n > kMaxCompounds) return 3;
   if (idx == nullptr) return 4;
   for (int k = 0; k < *n; ++k) {
@@ -225,14 +230,29 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPCALCLNPHI(const int32_t* phase, const double
   if (const int32_t status = check_mixture(t, p, n, idx, m); status != 0) return status;
   int slot = 0;
   if (!phase_slot_of(phase, slot)) return 5;
-  if (x == nullptr) return 6;
+  if (x == nullptr || !all_finite(x, m.n)) return 6;
   auto wanted = [](const int32_t* w) { return w != nullptr && *w != 0; };
   const RequestMask lf{wanted(wantln), wanted(wantt), wanted(wantp), wanted(wantn)};
   ErrorList& err = interface_state().errors;
   PhaseValues o;
   // A missing output array has its values discarded.
-  evaluate_phase(slot, m, x, kNone, lf, 0, kNone, o, err, {lnphi, dlnphidt, dlnphidp});
+  const LnPhiTargets into{lnphi != nullptr ? lnphi : o.lnphi.data(),
+                          dlnphidt != nullptr ? dlnphidt : o.dlpdt.data(),
+                          dlnphidp != nullptr ? dlnphidp : o.dlpdp.data()};
+  evaluate_phase(slot, m, x, kNone, lf, 0, kNone, o, err, into);
   if (ERRFAT(err)) return 6;
+  const int nc = m.n;
+  const bool finite = all_finite(into.lnphi, nc) && (!lf.dT || all_finite(into.dlpdt, nc)) &&
+                      (!lf.dP || all_finite(into.dlpdp, nc)) &&
+                      (!lf.dN || all_finite(o.dlpdn.data(), nc * (nc + 1) / 2));
+  if (!finite) {
+    // Not computable at this state: marked as the evaluator marks a failed class.
+    const double missing = -machine().BIG;
+    std::fill_n(into.lnphi, nc, missing);
+    if (lf.dT) std::fill_n(into.dlpdt, nc, missing);
+    if (lf.dP) std::fill_n(into.dlpdp, nc, missing);
+    return 6;
+  }
   if (lf.dN && dlnphidn != nullptr) unfold_symmetric(m.n, o.dlpdn.data(), dlnphidn);
   return 0;
 }
@@ -248,7 +268,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const doub
   int slot = 0;
   if (!phase_slot_of(phase, slot)) return 5;
   if (prop == nullptr || *prop < 0 || *prop >= kOnePhaseProps) return 6;
-  if (x == nullptr) return 7;
+  if (x == nullptr || !all_finite(x, m.n)) return 7;
 
   InterfaceState& s = interface_state();
   ErrorList& err = s.errors;
@@ -308,6 +328,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const doub
     }
   }
 
+  // A result that is no finite number is one the evaluation could not compute.
+  if (!all_finite(out.data(), rows)) return 7;
   if (result != nullptr) copy_values(out.data(), rows, result);
   set_shape(nrows, ncols, rows, 1);
   return 0;
@@ -325,7 +347,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int
   int slot_a = 0, slot_b = 0;
   if (!phase_slot_of(phasea, slot_a) || !phase_slot_of(phaseb, slot_b)) return 5;
   if (prop == nullptr || *prop < 0 || *prop >= kTwoPhaseProps) return 6;
-  if (xa == nullptr || xb == nullptr) return 7;
+  if (xa == nullptr || xb == nullptr || !all_finite(xa, m.n) || !all_finite(xb, m.n)) return 7;
 
   constexpr RequestMask kMasks[kTwoPhaseProps] = {kValue, kWithT, kWithP};
   const RequestMask& lf = kMasks[*prop];
@@ -341,8 +363,10 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int
   };
   const double* va = of(a);
   const double* vb = of(b);
-  if (result != nullptr)
-    for (int i = 0; i < m.n; ++i) result[i] = vb[i] - va[i];
+  std::array<double, kMaxCompounds> lnk{};
+  for (int i = 0; i < m.n; ++i) lnk[static_cast<std::size_t>(i)] = vb[i] - va[i];
+  if (!all_finite(lnk.data(), m.n)) return 7;
+  if (result != nullptr) copy_values(lnk.data(), m.n, result);
   set_shape(nrows, ncols, m.n, 1);
   return 0;
 }
