@@ -87,6 +87,7 @@ struct PhaseValues {
   std::array<double, kMaxCompounds> dvdn{};
   std::array<double, kMaxCompounds> lnphi{}, dlpdt{}, dlpdp{};
   std::array<double, kMaxPacked> dlpdn{};
+  std::array<double, kMaxResult> dlpdn_matrix{};  // every d ln phi(i) / d n(j), by columns
   double h = 0, dhdt = 0, dhdp = 0;
   double s = 0, dsdt = 0, dsdp = 0;
   std::array<double, kMaxCompounds> dhdn{}, dsdn{};
@@ -99,29 +100,19 @@ struct LnPhiTargets {
 };
 
 // One PHPROP call with StateRequest 2002 (the vapour state of a vapour phase, a liquid state
-// of a liquid phase, substitutes accepted) into the interface's error list.
+// of a liquid phase, substitutes accepted) into the interface's error list. The mole-number
+// derivatives of ln phi come as the whole matrix: at a substitute state they are differences,
+// which are not symmetric, so the packed triangle would not do.
 void evaluate_phase(int slot, const Mixture& m, const double* x, const RequestMask& lv,
                     const RequestMask& lf, int igsw, const RequestMask& lh, PhaseValues& o,
                     ErrorList& err, LnPhiTargets into = {}) {
   double* lnphi = into.lnphi != nullptr ? into.lnphi : o.lnphi.data();
   double* dlpdt = into.dlpdt != nullptr ? into.dlpdt : o.dlpdt.data();
   double* dlpdp = into.dlpdp != nullptr ? into.dlpdp : o.dlpdp.data();
-  PHPROP(slot, kRequestPhaseState, o.istate, o.iaux, o.zout, m.t, m.p, m.n, m.list.data(), x, lv,
-         o.v, o.dvdt, o.dvdp, o.dvdn.data(), lf, lnphi, dlpdt, dlpdp, o.dlpdn.data(), igsw, lh,
-         o.h, o.dhdt, o.dhdp, o.dhdn.data(), o.s, o.dsdt, o.dsdp, o.dsdn.data(), err);
-}
-
-// The packed upper triangle by columns ((1,1), (1,2), (2,2), (1,3), ...) into the full N by N
-// matrix, column by column with leading dimension N.
-void unfold_symmetric(int n, const double* packed, double* full) {
-  int k = 0;
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i <= j; ++i) {
-      const double v = packed[k++];
-      full[i + j * n] = v;
-      full[j + i * n] = v;
-    }
-  }
+  phprop_with_lnphi_matrix(slot, kRequestPhaseState, o.istate, o.iaux, o.zout, m.t, m.p, m.n,
+                           m.list.data(), x, lv, o.v, o.dvdt, o.dvdp, o.dvdn.data(), lf, lnphi,
+                           dlpdt, dlpdp, o.dlpdn.data(), o.dlpdn_matrix.data(), igsw, lh, o.h,
+                           o.dhdt, o.dhdp, o.dhdn.data(), o.s, o.dsdt, o.dsdp, o.dsdn.data(), err);
 }
 
 // Heat capacity at constant volume, Cv = Cp + T (dV/dT)^2 / D, with D the pressure slope of
@@ -244,7 +235,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPCALCLNPHI(const int32_t* phase, const double
   const int nc = m.n;
   const bool finite = all_finite(into.lnphi, nc) && (!lf.dT || all_finite(into.dlpdt, nc)) &&
                       (!lf.dP || all_finite(into.dlpdp, nc)) &&
-                      (!lf.dN || all_finite(o.dlpdn.data(), nc * (nc + 1) / 2));
+                      (!lf.dN || all_finite(o.dlpdn_matrix.data(), nc * nc));
   if (!finite) {
     // Not computable at this state: marked as the evaluator marks a failed class.
     const double missing = -machine().BIG;
@@ -253,7 +244,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPCALCLNPHI(const int32_t* phase, const double
     if (lf.dP) std::fill_n(into.dlpdp, nc, missing);
     return 6;
   }
-  if (lf.dN && dlnphidn != nullptr) unfold_symmetric(m.n, o.dlpdn.data(), dlnphidn);
+  if (lf.dN && dlnphidn != nullptr) copy_values(o.dlpdn_matrix.data(), nc * nc, dlnphidn);
   return 0;
 }
 
@@ -321,7 +312,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const doub
       case kLnPhiDP: copy_values(o.dlpdp.data(), m.n, out.data()); rows = m.n; break;
       case kVolumeDN: copy_values(o.dvdn.data(), m.n, out.data()); rows = m.n; break;
       case kLnPhiDN:
-        unfold_symmetric(m.n, o.dlpdn.data(), out.data());
+        copy_values(o.dlpdn_matrix.data(), m.n * m.n, out.data());
         rows = m.n * m.n;
         break;
       default: break;
