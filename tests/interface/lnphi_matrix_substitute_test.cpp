@@ -17,12 +17,7 @@ namespace {
 
 using namespace kelmar::testing;
 
-struct State {
-  const char* what;
-  int32_t phase;
-  double t, p;
-  std::vector<int32_t> idx;
-  std::vector<double> x;
+struct State : MixtureState {
   int found;  // the state the evaluator finds for the phase
 };
 
