@@ -65,6 +65,14 @@ bool ERRFAT(const ErrorList& err);
 // ERRLST: the stored count, the last stored code and whether that last code is fatal.
 void ERRLST(const ErrorList& err, int& n, int& last, bool& fatal);
 
+// Entries of a list of its own that a routine reporting for every compound of a mixture (a
+// range warning each, say) hands on to its caller's list ERR: every fatal entry, and the first
+// warnings that fit in the room ERR has left beside them and beside RESERVE entries kept free for
+// the failure codes of later steps. An entry of 1 to 200 after a code is that code's data entry
+// (a compound position, for example) and travels with it. So warnings alone never overflow ERR
+// into a failure; an OWN list that overflowed is a failure and overflows ERR too.
+void hand_on(const ErrorList& own, ErrorList& err, int reserve);
+
 // The last stored code of ERR as ERRLST reports it (0 when none is stored).
 inline int last_code(const ErrorList& err) {
   int n = 0, last = 0;

@@ -4,8 +4,9 @@
 // raw bit patterns, text lengths including zero and negative ones, index lists and compositions
 // of any count. Every buffer is allocated with exactly the size the export's documentation gives
 // it for those arguments, so AddressSanitizer sees any read or write beyond it. The target
-// aborts when an export returns a status outside the set its documentation lists, or when a
-// successful flash returns a phase count or phase index outside its range.
+// aborts when an export returns a status outside the set its documentation lists, when it
+// answers status 0 with a number in its results that is not finite, or when a successful flash
+// returns a phase count or phase index outside its range.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -24,6 +25,18 @@ namespace {
 [[noreturn]] void finding(const char* what, int32_t status) {
   std::fprintf(stderr, "fuzz_exports: %s returned the undocumented status %d\n", what, status);
   std::abort();
+}
+
+// Status 0 promises usable results: every number of them finite.
+void expect_finite(const char* what, int32_t status, const double* v, int64_t n) {
+  if (status != 0) return;
+  for (int64_t k = 0; k < n; ++k) {
+    if (!std::isfinite(v[k])) {
+      std::fprintf(stderr, "fuzz_exports: %s answered 0 with the result %g at position %lld\n",
+                   what, v[k], static_cast<long long>(k));
+      std::abort();
+    }
+  }
 }
 
 void expect(const char* what, int32_t status, std::initializer_list<int32_t> allowed) {
@@ -205,7 +218,9 @@ void one_call(Args& a, int selector) {
       const int32_t len = a.length();
       std::vector<char> name = a.text(len, kConstNames);
       double value = 0.0;
-      expect_range("PPGETCONST", PPGETCONST(&index, name.data(), len, &value), 0, 5, {-1});
+      const int32_t status = PPGETCONST(&index, name.data(), len, &value);
+      expect_range("PPGETCONST", status, 0, 5, {-1});
+      expect_finite("PPGETCONST", status, &value, 1);
       break;
     }
     case 7: {
@@ -231,7 +246,9 @@ void one_call(Args& a, int selector) {
       std::vector<char> name = a.text(len, kTDepNames);
       const double t = a.real(10.0, 2000.0);
       double value = 0.0;
-      expect_range("PPGETTDEP", PPGETTDEP(&index, name.data(), len, &t, &value), 0, 4, {-1});
+      const int32_t status = PPGETTDEP(&index, name.data(), len, &t, &value);
+      expect_range("PPGETTDEP", status, 0, 4, {-1});
+      expect_finite("PPGETTDEP", status, &value, 1);
       break;
     }
     case 10: {
@@ -254,10 +271,14 @@ void one_call(Args& a, int selector) {
                     wn = a.integer(0, 1);
       std::vector<double> lnphi = doubles(m), dt = doubles(m), dp = doubles(m),
                           dn = doubles(int64_t{m} * m);
-      expect_range("PPCALCLNPHI",
-                   PPCALCLNPHI(&phase, &t, &p, &n, idx.data(), x.data(), &wl, lnphi.data(), &wt,
-                               dt.data(), &wp, dp.data(), &wn, dn.data()),
-                   0, 6);
+      const int32_t status = PPCALCLNPHI(&phase, &t, &p, &n, idx.data(), x.data(), &wl,
+                                         lnphi.data(), &wt, dt.data(), &wp, dp.data(), &wn,
+                                         dn.data());
+      expect_range("PPCALCLNPHI", status, 0, 6);
+      expect_finite("PPCALCLNPHI ln phi", status, lnphi.data(), m);
+      if (wt != 0) expect_finite("PPCALCLNPHI d/dT", status, dt.data(), m);
+      if (wp != 0) expect_finite("PPCALCLNPHI d/dP", status, dp.data(), m);
+      if (wn != 0) expect_finite("PPCALCLNPHI d/dn", status, dn.data(), int64_t{m} * m);
       break;
     }
     case 12: {
@@ -278,6 +299,7 @@ void one_call(Args& a, int selector) {
                                            &nrows, &ncols, result.data());
       expect_range("PP1PHASEPROPS", status, 0, 8);
       if (status == 0 && (ncols != 1 || nrows < 1 || nrows > rows)) finding("PP1PHASEPROPS rows", nrows);
+      expect_finite("PP1PHASEPROPS", status, result.data(), nrows);
       break;
     }
     case 13: {
@@ -290,10 +312,10 @@ void one_call(Args& a, int selector) {
       const int32_t prop = a.integer(-1, 3);
       std::vector<double> result = doubles(m);
       int32_t nrows = -1, ncols = -1;
-      expect_range("PP2PHASEPROPS",
-                   PP2PHASEPROPS(&pa, &pb, &t, &p, &n, idx.data(), xa.data(), xb.data(), &prop,
-                                 &nrows, &ncols, result.data()),
-                   0, 7);
+      const int32_t status = PP2PHASEPROPS(&pa, &pb, &t, &p, &n, idx.data(), xa.data(),
+                                           xb.data(), &prop, &nrows, &ncols, result.data());
+      expect_range("PP2PHASEPROPS", status, 0, 7);
+      expect_finite("PP2PHASEPROPS", status, result.data(), m);
       break;
     }
     case 14:
@@ -325,6 +347,10 @@ void one_call(Args& a, int selector) {
           if (present[static_cast<std::size_t>(k)] < 0 || present[static_cast<std::size_t>(k)] > 2)
             finding(ph ? "PPPHFLASH phase index" : "PPPTFLASH phase index",
                     present[static_cast<std::size_t>(k)]);
+        expect_finite(ph ? "PPPHFLASH amounts" : "PPPTFLASH amounts", status, amounts.data(), np);
+        expect_finite(ph ? "PPPHFLASH compositions" : "PPPTFLASH compositions", status,
+                      comp.data(), int64_t{m} * np);
+        if (ph) expect_finite("PPPHFLASH temperature", status, &tio, 1);
       }
       break;
     }

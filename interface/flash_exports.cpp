@@ -11,9 +11,11 @@
 // interface's error list, releases the system on every path (FLDREL) and hands back the present
 // phases as interface phase indices (PhaseSlot - 1: the package's phases occupy slots 1 to 3 in
 // interface order).
+#include <algorithm>
 #include <array>
 
 #include "equilibrium/flash.h"
+#include "interface/finite_numbers.h"
 #include "interface/interface_state.h"
 #include "platform/kelmar.h"
 
@@ -33,24 +35,28 @@ struct FlashRequest {
   int n = 0;                                         // compounds of the feed
   std::array<int, kInterfaceCompounds> compounds{};  // engine compound numbers, list order
   double feed_sum = 0.0;                             // sum of the feed amounts
+  double enthalpy_spec = 0.0;                        // PPPHFLASH: H times the feed sum
   int nph = 0;                                       // candidate phases
   std::array<int, kInterfacePhases> slots{};         // their PhaseSlots; the present phases' after
   int system = 0;                                    // equilibrium-system slot
 };
 
 // The checks and the reservation that every flash export makes first, in this order:
-//   1 the package is set up; 2 T, then P, not negative (plain comparisons: NaN passes);
+//   1 the package is set up; 2 T, then P, finite and not negative;
 //   3 N in 1..12; 4 every compound index in 0..11 (the feed summed on the way);
-//   5 the feed sum not below SMALL; 7 NPH in 1..3; 6 every phase index in 0..2;
+//   5 every feed amount finite and their sum not below SMALL, and for PPPHFLASH
+//     (ENTHALPY_FLASH) H finite; the enthalpy specification is H times the feed sum;
+//   7 NPH in 1..3; 6 every phase index in 0..2;
 //   8 the equilibrium system is reserved (on a fatal list it is released again).
 // Returns 0 with the system reserved, else the status of the failed check. T is the
 // temperature argument of the export (PPPHFLASH: its estimate).
 int32_t reserve_flash(const int32_t* nph, const int32_t* phases, const double* p, const double* t,
-                      const int32_t* n, const int32_t* idx, const double* z, FlashRequest& rq) {
+                      const int32_t* n, const int32_t* idx, const double* z,
+                      bool enthalpy_flash, const double* h, FlashRequest& rq) {
   InterfaceState& st = interface_state();
   if (!st.InitialisedFlag) return 1;
-  if (t == nullptr || *t < 0.0) return 2;
-  if (p == nullptr || *p < 0.0) return 2;
+  if (!finite_argument(t) || *t < 0.0) return 2;
+  if (!finite_argument(p) || *p < 0.0) return 2;
   if (n == nullptr || *n < 1 || *n > kInterfaceCompounds) return 3;
   if (idx == nullptr || z == nullptr) return 4;
   rq.n = *n;
@@ -60,7 +66,12 @@ int32_t reserve_flash(const int32_t* nph, const int32_t* phases, const double* p
     rq.compounds[static_cast<std::size_t>(k)] = idx[k] + 1;
     rq.feed_sum += z[k];
   }
+  if (!all_finite(z, rq.n)) return 5;
   if (rq.feed_sum < machine().SMALL) return 5;
+  if (enthalpy_flash) {
+    if (!finite_argument(h)) return 5;
+    rq.enthalpy_spec = *h * rq.feed_sum;
+  }
   if (nph == nullptr || *nph < 1 || *nph > kInterfacePhases) return 7;
   if (phases == nullptr) return 6;
   rq.nph = *nph;
@@ -100,14 +111,19 @@ struct FlashOutputs {
 };
 
 // After the flash: release the system on a list of its own, so that the flash's codes stay in
-// the interface's list; a fatal list returns 9 with PRESENT untouched. Otherwise PRESENT(k)
-// receives the interface index of the k-th present phase and the status is 0.
-int32_t release_flash(const FlashRequest& rq, int32_t npresent, int32_t* present) {
+// the interface's list; a fatal list returns 9 with PRESENT untouched, and so does a result
+// that is not finite (T, the amounts or the compositions of the present phases), which the flash
+// could not compute. Otherwise PRESENT(k) receives the interface index of the k-th present phase
+// and the status is 0. T is the temperature found (PPPHFLASH) or null.
+int32_t release_flash(const FlashRequest& rq, const FlashOutputs& out, const double* t) {
   ErrorBuffer<1> own;
   FLDREL(rq.system, own);
   if (ERRFAT(interface_state().errors)) return 9;
-  for (int k = 0; k < npresent && k < kMaxPresent; ++k)
-    present[k] = rq.slots[static_cast<std::size_t>(k)] - 1;
+  const int np = std::clamp(out.np, 0, kMaxPresent);
+  if ((t != nullptr && !std::isfinite(*t)) || !all_finite(out.amounts, np) ||
+      !all_finite(out.x, rq.n * np))
+    return 9;
+  for (int k = 0; k < np; ++k) out.present[k] = rq.slots[static_cast<std::size_t>(k)] - 1;
   return 0;
 }
 
@@ -121,7 +137,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t* nph, const int32_t* p
                                             int32_t* npresent, int32_t* present, double* amounts,
                                             double* compositions) {
   FlashRequest rq;
-  if (const int32_t status = reserve_flash(nph, phases, p, t, n, idx, z, rq); status != 0)
+  if (const int32_t status = reserve_flash(nph, phases, p, t, n, idx, z, false, nullptr, rq);
+      status != 0)
     return status;
 
   FlashOutputs out(npresent, present, amounts, compositions);
@@ -133,7 +150,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPTFLASH(const int32_t* nph, const int32_t* p
   AXFLPT(rq.system, *t, *p, rq.n, z, kFlashMaxPhases, kFalse, kTrue, out.np, rq.slots.data(),
          out.x, out.amounts, zf.data(), states.data(), indicator, kNoDiagnostics,
          interface_state().errors);
-  return release_flash(rq, out.np, out.present);
+  return release_flash(rq, out, nullptr);
 }
 
 // PPPHFLASH: the temperature argument is checked (not negative) but not used as a start: the
@@ -146,14 +163,10 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPHFLASH(const int32_t* nph, const int32_t* p
                                             int32_t* npresent, int32_t* present, double* amounts,
                                             double* compositions) {
   FlashRequest rq;
-  if (const int32_t status = reserve_flash(nph, phases, p, t, n, idx, z, rq); status != 0)
+  if (const int32_t status = reserve_flash(nph, phases, p, t, n, idx, z, true, h, rq);
+      status != 0)
     return status;
-  if (h == nullptr) {
-    ErrorBuffer<1> own;
-    FLDREL(rq.system, own);
-    return 5;
-  }
-  const double sval = *h * rq.feed_sum;
+  const double sval = rq.enthalpy_spec;
 
   FlashOutputs out(npresent, present, amounts, compositions);
 
@@ -166,7 +179,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPPHFLASH(const int32_t* nph, const int32_t* p
          kFeedEnthalpy, sval, kFalse, kFalse, kFinalStabilityTest, out.np, rq.slots.data(), out.x,
          out.amounts, zf.data(), kinds.data(), indicator, kNoDiagnostics,
          interface_state().errors);
-  return release_flash(rq, out.np, out.present);
+  return release_flash(rq, out, t);
 }
 
 }  // extern "C"

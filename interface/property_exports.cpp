@@ -10,6 +10,10 @@
 // the flags the requested quantity needs. Molecular weight and speed of sound also take the
 // mixture's molar mass from MWMIX, viscosity goes through the viscosity dispatcher VISDSP.
 //
+// T, P and every mole fraction must be finite numbers: a NaN or an infinity fails the check of
+// T and P (status 2), or of the composition (the status of an evaluation that failed). A result
+// that is not finite is reported as an evaluation that failed, never with status 0.
+//
 // Basis of enthalpy and entropy: ln phi and K-values are evaluated with IGSW 0; the single-phase
 // properties with IGSW 1 after PPINIT (departures from the ideal gas at the same T and P) and 0
 // after the alternative initialiser (totals). The speed of sound is always formed from the total
@@ -19,6 +23,7 @@
 #include <cmath>
 
 #include "equilibrium/flash.h"
+#include "interface/finite_numbers.h"
 #include "interface/interface_state.h"
 #include "platform/kelmar.h"
 
@@ -47,13 +52,13 @@ struct Mixture {
   std::array<int, kMaxCompounds> list{};
 };
 
-// The checks every property export makes first: the package is set up (1), T and P are not
-// negative (2; plain comparisons, so NaN passes), N is 1..12 (3), every index 0..11 (4).
+// The checks every property export makes first: the package is set up (1), T and P are finite
+// and not negative (2), N is 1..12 (3), every index 0..11 (4).
 int32_t check_mixture(const double* t, const double* p, const int32_t* n, const int32_t* idx,
                       Mixture& m) {
   if (!interface_state().InitialisedFlag) return 1;
-  if (t == nullptr || *t < 0.0) return 2;
-  if (p == nullptr || *p < 0.0) return 2;
+  if (!finite_argument(t) || *t < 0.0) return 2;
+  if (!finite_argument(p) || *p < 0.0) return 2;
   if (n == nullptr || *n < 1 || *n > kMaxCompounds) return 3;
   if (idx == nullptr) return 4;
   for (int k = 0; k < *n; ++k) {
@@ -82,6 +87,7 @@ struct PhaseValues {
   std::array<double, kMaxCompounds> dvdn{};
   std::array<double, kMaxCompounds> lnphi{}, dlpdt{}, dlpdp{};
   std::array<double, kMaxPacked> dlpdn{};
+  std::array<double, kMaxResult> dlpdn_matrix{};  // every d ln phi(i) / d n(j), by columns
   double h = 0, dhdt = 0, dhdp = 0;
   double s = 0, dsdt = 0, dsdp = 0;
   std::array<double, kMaxCompounds> dhdn{}, dsdn{};
@@ -94,29 +100,19 @@ struct LnPhiTargets {
 };
 
 // One PHPROP call with StateRequest 2002 (the vapour state of a vapour phase, a liquid state
-// of a liquid phase, substitutes accepted) into the interface's error list.
+// of a liquid phase, substitutes accepted) into the interface's error list. The mole-number
+// derivatives of ln phi come as the whole matrix: at a substitute state they are differences,
+// which are not symmetric, so the packed triangle would not do.
 void evaluate_phase(int slot, const Mixture& m, const double* x, const RequestMask& lv,
                     const RequestMask& lf, int igsw, const RequestMask& lh, PhaseValues& o,
                     ErrorList& err, LnPhiTargets into = {}) {
   double* lnphi = into.lnphi != nullptr ? into.lnphi : o.lnphi.data();
   double* dlpdt = into.dlpdt != nullptr ? into.dlpdt : o.dlpdt.data();
   double* dlpdp = into.dlpdp != nullptr ? into.dlpdp : o.dlpdp.data();
-  PHPROP(slot, kRequestPhaseState, o.istate, o.iaux, o.zout, m.t, m.p, m.n, m.list.data(), x, lv,
-         o.v, o.dvdt, o.dvdp, o.dvdn.data(), lf, lnphi, dlpdt, dlpdp, o.dlpdn.data(), igsw, lh,
-         o.h, o.dhdt, o.dhdp, o.dhdn.data(), o.s, o.dsdt, o.dsdp, o.dsdn.data(), err);
-}
-
-// The packed upper triangle by columns ((1,1), (1,2), (2,2), (1,3), ...) into the full N by N
-// matrix, column by column with leading dimension N.
-void unfold_symmetric(int n, const double* packed, double* full) {
-  int k = 0;
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i <= j; ++i) {
-      const double v = packed[k++];
-      full[i + j * n] = v;
-      full[j + i * n] = v;
-    }
-  }
+  phprop_with_lnphi_matrix(slot, kRequestPhaseState, o.istate, o.iaux, o.zout, m.t, m.p, m.n,
+                           m.list.data(), x, lv, o.v, o.dvdt, o.dvdp, o.dvdn.data(), lf, lnphi,
+                           dlpdt, dlpdp, o.dlpdn.data(), o.dlpdn_matrix.data(), igsw, lh, o.h,
+                           o.dhdt, o.dhdp, o.dhdn.data(), o.s, o.dsdt, o.dsdp, o.dsdn.data(), err);
 }
 
 // Heat capacity at constant volume, Cv = Cp + T (dV/dT)^2 / D, with D the pressure slope of
@@ -225,15 +221,30 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPCALCLNPHI(const int32_t* phase, const double
   if (const int32_t status = check_mixture(t, p, n, idx, m); status != 0) return status;
   int slot = 0;
   if (!phase_slot_of(phase, slot)) return 5;
-  if (x == nullptr) return 6;
+  if (x == nullptr || !all_finite(x, m.n)) return 6;
   auto wanted = [](const int32_t* w) { return w != nullptr && *w != 0; };
   const RequestMask lf{wanted(wantln), wanted(wantt), wanted(wantp), wanted(wantn)};
   ErrorList& err = interface_state().errors;
   PhaseValues o;
   // A missing output array has its values discarded.
-  evaluate_phase(slot, m, x, kNone, lf, 0, kNone, o, err, {lnphi, dlnphidt, dlnphidp});
+  const LnPhiTargets into{lnphi != nullptr ? lnphi : o.lnphi.data(),
+                          dlnphidt != nullptr ? dlnphidt : o.dlpdt.data(),
+                          dlnphidp != nullptr ? dlnphidp : o.dlpdp.data()};
+  evaluate_phase(slot, m, x, kNone, lf, 0, kNone, o, err, into);
   if (ERRFAT(err)) return 6;
-  if (lf.dN && dlnphidn != nullptr) unfold_symmetric(m.n, o.dlpdn.data(), dlnphidn);
+  const int nc = m.n;
+  const bool finite = all_finite(into.lnphi, nc) && (!lf.dT || all_finite(into.dlpdt, nc)) &&
+                      (!lf.dP || all_finite(into.dlpdp, nc)) &&
+                      (!lf.dN || all_finite(o.dlpdn_matrix.data(), nc * nc));
+  if (!finite) {
+    // Not computable at this state: marked as the evaluator marks a failed class.
+    const double missing = -machine().BIG;
+    std::fill_n(into.lnphi, nc, missing);
+    if (lf.dT) std::fill_n(into.dlpdt, nc, missing);
+    if (lf.dP) std::fill_n(into.dlpdp, nc, missing);
+    return 6;
+  }
+  if (lf.dN && dlnphidn != nullptr) copy_values(o.dlpdn_matrix.data(), nc * nc, dlnphidn);
   return 0;
 }
 
@@ -248,7 +259,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const doub
   int slot = 0;
   if (!phase_slot_of(phase, slot)) return 5;
   if (prop == nullptr || *prop < 0 || *prop >= kOnePhaseProps) return 6;
-  if (x == nullptr) return 7;
+  if (x == nullptr || !all_finite(x, m.n)) return 7;
 
   InterfaceState& s = interface_state();
   ErrorList& err = s.errors;
@@ -301,13 +312,15 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const doub
       case kLnPhiDP: copy_values(o.dlpdp.data(), m.n, out.data()); rows = m.n; break;
       case kVolumeDN: copy_values(o.dvdn.data(), m.n, out.data()); rows = m.n; break;
       case kLnPhiDN:
-        unfold_symmetric(m.n, o.dlpdn.data(), out.data());
+        copy_values(o.dlpdn_matrix.data(), m.n * m.n, out.data());
         rows = m.n * m.n;
         break;
       default: break;
     }
   }
 
+  // A result that is no finite number is one the evaluation could not compute.
+  if (!all_finite(out.data(), rows)) return 7;
   if (result != nullptr) copy_values(out.data(), rows, result);
   set_shape(nrows, ncols, rows, 1);
   return 0;
@@ -325,7 +338,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int
   int slot_a = 0, slot_b = 0;
   if (!phase_slot_of(phasea, slot_a) || !phase_slot_of(phaseb, slot_b)) return 5;
   if (prop == nullptr || *prop < 0 || *prop >= kTwoPhaseProps) return 6;
-  if (xa == nullptr || xb == nullptr) return 7;
+  if (xa == nullptr || xb == nullptr || !all_finite(xa, m.n) || !all_finite(xb, m.n)) return 7;
 
   constexpr RequestMask kMasks[kTwoPhaseProps] = {kValue, kWithT, kWithP};
   const RequestMask& lf = kMasks[*prop];
@@ -341,8 +354,10 @@ KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int
   };
   const double* va = of(a);
   const double* vb = of(b);
-  if (result != nullptr)
-    for (int i = 0; i < m.n; ++i) result[i] = vb[i] - va[i];
+  std::array<double, kMaxCompounds> lnk{};
+  for (int i = 0; i < m.n; ++i) lnk[static_cast<std::size_t>(i)] = vb[i] - va[i];
+  if (!all_finite(lnk.data(), m.n)) return 7;
+  if (result != nullptr) copy_values(lnk.data(), m.n, result);
   set_shape(nrows, ncols, m.n, 1);
   return 0;
 }

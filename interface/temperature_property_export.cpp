@@ -4,9 +4,13 @@
 // served by one pure-compound correlation called for a list of one compound, with every output
 // other than the one taken going to scratch. Liquid and solid volumes are the reciprocals of
 // the correlations' molar densities, 1 / max(rho, SMALL) in m3/mol.
+//
+// A temperature that is not a finite number fails the temperature check; a value that a
+// correlation cannot give as a finite number (far outside its range) is reported as missing.
 #include <algorithm>
 
 #include "equilibrium/flash.h"
+#include "interface/finite_numbers.h"
 #include "interface/interface_state.h"
 #include "platform/kelmar.h"
 #include "platform/text_arg.h"
@@ -101,7 +105,7 @@ extern "C" KELMAR_EXPORT int32_t KELMAR_CALL PPGETTDEP(const int32_t* index, con
   InterfaceState& s = interface_state();
   if (!s.InitialisedFlag) return 1;
   if (index == nullptr || *index < 0 || *index >= kInterfaceCompounds) return 2;
-  if (t == nullptr || *t < 0.0) return 3;  // a plain comparison: 0 K and NaN pass
+  if (!finite_argument(t) || *t < 0.0) return 3;  // 0 K passes
   char upper[72];
   UPCASE(upper, 72, text_in(propname, propname_len));
   const std::string_view asked(upper, 40);  // the first 40 characters decide
@@ -114,7 +118,7 @@ extern "C" KELMAR_EXPORT int32_t KELMAR_CALL PPGETTDEP(const int32_t* index, con
   ErrorList& err = s.errors;
   err.reset();
   const double v = kTDepRoutines[prop](list, *t, err);
-  if (ERRFAT(err)) {
+  if (ERRFAT(err) || !std::isfinite(v)) {
     if (value != nullptr) *value = kMissing;
     return -1;
   }

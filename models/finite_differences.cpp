@@ -103,6 +103,14 @@ void NDSCAL(SetupStateFn setup, EvalVolumeFn eval, int lt, int ln, const int* op
 void NDVECT(SetupStateFn setup, EvalLnPhiFn eval, int lt, int ln, const int* opts, int ireq,
             int nc, const int* list, const double* x, double t, double p, const DerivFlags& d,
             double* lnphi, double* dlpdt, double* dlpdp, double* dlpdn, ErrorList& err) {
+  NDVECT(setup, eval, lt, ln, opts, ireq, nc, list, x, t, p, d, lnphi, dlpdt, dlpdp, dlpdn,
+         nullptr, err);
+}
+
+void NDVECT(SetupStateFn setup, EvalLnPhiFn eval, int lt, int ln, const int* opts, int ireq,
+            int nc, const int* list, const double* x, double t, double p, const DerivFlags& d,
+            double* lnphi, double* dlpdt, double* dlpdp, double* dlpdn, double* matrix,
+            ErrorList& err) {
   err.reset();
   const int n = std::clamp(nc, 0, 12);
   const double missing = -machine().BIG;
@@ -144,9 +152,15 @@ void NDVECT(SetupStateFn setup, EvalLnPhiFn eval, int lt, int ln, const int* opt
       const bool ok = rerun_setup(setup, ltemp, 0, 1, opts, ireq, t, p, n, list, xw.data(), err);
       ltemp = false;
       if (ok) eval(n, list, xw.data(), t, p, kValuesOnly, z, value.data(), u, u, u);
-      // Rerun j owns the pairs (j, i), i = j..n: d ln phi(i) / d X(j) at i(i-1)/2 + j.
+      // Rerun j owns the pairs (j, i), i = j..n: d ln phi(i) / d X(j) at i(i-1)/2 + j; and, in
+      // the whole matrix, column j: d ln phi(i) / d X(j) for every i.
       for (int i = j; i <= n; ++i)
         dlpdn[i * (i - 1) / 2 + j - 1] = ok ? (value[i - 1] - lnphi[i - 1]) / h : missing;
+      if (matrix != nullptr) {
+        double* column = matrix + (j - 1) * n;
+        for (int i = 1; i <= n; ++i)
+          column[i - 1] = ok ? (value[i - 1] - lnphi[i - 1]) / h : missing;
+      }
       xw[j - 1] = x[j - 1];
     }
   }

@@ -8,6 +8,9 @@
 // the first class on a slot are chosen so that the state it prepares also serves the later
 // classes on that slot: one set-up per call for a phase served by one model. At a substitute
 // state (found 7, 8 or 9) the derivatives of a finite-difference family come from the drivers.
+// The mole-number derivatives of ln phi are packed as a symmetric matrix, which they are at a
+// root; the differences at a substitute state are not symmetric, and a caller that needs the
+// whole matrix there takes it from the entry with the matrix output.
 //
 // A class that fails leaves at least one entry and -BIG in each output it was asked for; a
 // failed class 1 fails classes 2 and 3, a failed class 2 fails class 3. Outputs of classes not
@@ -59,8 +62,10 @@ struct PhaseCall {
   int& istate;
   int& iaux_out;
   ErrorList& err;
+  double* dlpdn_matrix;  // the whole ln phi mole-number matrix, or null
 
   std::array<int, kPropertyClasses> models{};
+  bool matrix_filled = false;  // the finite-difference driver filled the whole matrix
   int ncur = 0;
   const int* list = nullptr;
   int ireq = 0;
@@ -183,7 +188,8 @@ bool evaluate(PhaseCall& pc, int c, const ModelTypeRow& row, const ModelFamily& 
     ErrorList sub = err.tail();
     if (c == 1) {
       NDVECT(f.setupState, f.evalLnPhi, lt, ln, opts, pc.ireq, pc.ncur, pc.list, pc.x, pc.t,
-             pc.p, d, pc.lnphi, pc.dlpdt, pc.dlpdp, pc.dlpdn, sub);
+             pc.p, d, pc.lnphi, pc.dlpdt, pc.dlpdp, pc.dlpdn, pc.dlpdn_matrix, sub);
+      pc.matrix_filled = d.dN && pc.dlpdn_matrix != nullptr;
     } else if (c == 2) {
       NDSCAL(f.setupState, f.evalVolume, lt, ln, opts, pc.ireq, pc.ncur, pc.list, pc.x, pc.t,
              pc.p, d, pc.v, pc.dvdt, pc.dvdp, pc.dvdn, sub);
@@ -273,6 +279,19 @@ Outcome run_class(PhaseCall& pc, int c, int no_state_code) {
   return evaluate(pc, c, row, *f, lt, ln, opts.data()) ? Outcome::kSucceeded : Outcome::kFailed;
 }
 
+// The packed upper triangle by columns ((1,1), (1,2), (2,2), (1,3), ...) of a symmetric matrix
+// into the whole N by N matrix, column by column with leading dimension N.
+void unfold_symmetric(int n, const double* packed, double* full) {
+  int k = 0;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i <= j; ++i) {
+      const double v = packed[k++];
+      full[i + j * n] = v;
+      full[j + i * n] = v;
+    }
+  }
+}
+
 // After the class that sets the call's state: ISTATE, IAUX and, for a request without
 // preference, the state the later classes ask for.
 void take_state(PhaseCall& pc, bool update_request) {
@@ -289,6 +308,19 @@ void PHPROP(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
             double* dlpdp, double* dlpdn, int igsw, const RequestMask& lh, double& h,
             double& dhdt, double& dhdp, double* dhdn, double& s, double& dsdt, double& dsdp,
             double* dsdn, ErrorList& err) {
+  phprop_with_lnphi_matrix(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp,
+                           dvdn, lf, lnphi, dlpdt, dlpdp, dlpdn, nullptr, igsw, lh, h, dhdt, dhdp,
+                           dhdn, s, dsdt, dsdp, dsdn, err);
+}
+
+void phprop_with_lnphi_matrix(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
+                              double p, int nc, const int* list, const double* x,
+                              const RequestMask& lv, double& v, double& dvdt, double& dvdp,
+                              double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
+                              double* dlpdp, double* dlpdn, double* dlpdn_matrix, int igsw,
+                              const RequestMask& lh, double& h, double& dhdt, double& dhdp,
+                              double* dhdn, double& s, double& dsdt, double& dsdp, double* dsdn,
+                              ErrorList& err) {
   err.reset();
   raise_call_counter();
 
@@ -297,7 +329,7 @@ void PHPROP(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
 
   PhaseCall pc{t,    p,     x,    igsw, lf,    lv,    lh,   zout, v,    dvdt,  dvdp,    dvdn,
                lnphi, dlpdt, dlpdp, dlpdn, h,   dhdt,  dhdp, dhdn, s,    dsdt,  dsdp,    dsdn,
-               istate, iaux, err};
+               istate, iaux, err, dlpdn_matrix};
   int kind = 0;
   int key = 0;
   PHDGET(islot, kind, key, pc.models.data(), err);
@@ -329,6 +361,10 @@ void PHPROP(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
     if (c1 == Outcome::kFailed) mark_failed(pc, 1);
   }
   if (pc.had_model[1]) take_state(pc, true);
+  // The whole matrix from the packed one where that is symmetric: at a root (analytic
+  // derivatives), and on a failed class, whose packed entries are all -BIG.
+  if (lf.value && lf.dN && dlpdn_matrix != nullptr && pc.had_model[1] && !pc.matrix_filled)
+    unfold_symmetric(pc.ncur, dlpdn, dlpdn_matrix);
 
   // Class 2, blocked by a failed class 1.
   Outcome c2 = Outcome::kNoModel;

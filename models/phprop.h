@@ -39,13 +39,28 @@ void PHDGET(int slot, int& kind, int& key, int* models /* 8 */, ErrorList& err);
 // PHPROP: evaluate one phase at T, P and composition X through the models of its property
 // classes: ln fugacity coefficients (LF), volume (LV), enthalpy and entropy (LH), each with the
 // derivatives its mask asks for. NC 0 means all compounds in slot order. DLPDN is packed as the
-// upper triangle by columns. Every requested output of a failed class holds -BIG.
+// upper triangle by columns (a symmetric matrix at a root; at a substitute state, differences
+// d ln phi(i) / d n(j) for j <= i only). Every requested output of a failed class holds -BIG.
 void PHPROP(int islot, int iopt, int& istate, int& iaux, double& zout, double t, double p, int nc,
             const int* list, const double* x, const RequestMask& lv, double& v, double& dvdt,
             double& dvdp, double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
             double* dlpdp, double* dlpdn, int igsw, const RequestMask& lh, double& h,
             double& dhdt, double& dhdp, double* dhdn, double& s, double& dsdt, double& dsdp,
             double* dsdn, ErrorList& err);
+
+// PHPROP with one more output, DLPDN_MATRIX (NCUR by NCUR, column by column; null for none):
+// when LF asks for d/dn, entry (i, j) receives d ln phi(i) / d n(j). At a root this is the packed
+// symmetric matrix unfolded; at a substitute state whose derivatives are differences, where the
+// packed triangle holds only the entries j <= i, every entry is the difference of ln phi(i) in
+// n(j). A class that failed gives -BIG in every entry; a class without a model writes none.
+void phprop_with_lnphi_matrix(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
+                              double p, int nc, const int* list, const double* x,
+                              const RequestMask& lv, double& v, double& dvdt, double& dvdp,
+                              double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
+                              double* dlpdp, double* dlpdn, double* dlpdn_matrix, int igsw,
+                              const RequestMask& lh, double& h, double& dhdt, double& dhdp,
+                              double* dhdn, double& s, double& dsdt, double& dsdp, double* dsdn,
+                              ErrorList& err);
 
 // The shape of PHPROP, for callers that reach it through a pointer (the equilibrium engine).
 using PhasePropertyFn = decltype(&PHPROP);

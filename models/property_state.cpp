@@ -13,12 +13,16 @@ constinit PropertyState state{};
 constinit IdealGasCache cache{};
 
 // Recompute through the ideal-gas routine with the count -NC, so results land at the compounds'
-// slot positions. A count below 1 computes nothing.
+// slot positions. A count below 1 computes nothing. The routine warns once per compound outside
+// its range; it reports into a list of its own, whose fatal entries and first warnings are
+// handed on.
 void compute_ideal_gas(int nc, const int* list, double t, bool lcp, ErrorList& err) {
   err.reset();
   if (nc < 1) return;
+  PerCompoundErrors own;
   detail::ideal_gas_routine(-nc, list, t, lcp, cache.HIG.data(), cache.SIG.data(),
-                            cache.CPIG.data(), err);
+                            cache.CPIG.data(), own);
+  hand_on(own, err, kRoomAfterWarnings);
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ namespace kelmar {
 
 // The StateCounter and CallCounter are in compounds/cache_counters.h.
 
+// The list of its own of a routine that calls a pure-compound correlation for every compound of
+// a mixture (the ideal-gas refresh, the pure-compound viscosities), each of which may warn: room
+// for four entries per compound. Its entries are handed on (hand_on) so that warnings alone never
+// overflow the caller's list into a failure, leaving kRoomAfterWarnings entries of the caller's
+// list free for the failure codes of the steps after it.
+using PerCompoundErrors = ErrorBuffer<4 * 12>;
+inline constexpr int kRoomAfterWarnings = 2;
+
 // The compound subset and temperature of the current evaluation.
 struct PropertyState {
   int NCCUR = 0;                     // compounds in the current subset (see current_count)

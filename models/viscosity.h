@@ -42,7 +42,8 @@ using PureViscosityFn = void (*)(int n, const int* list, double t, bool lderiv, 
 
 // The recomputation both working viscosity families share: at T below SMALL only COLD_CODE;
 // else ROUTINE for each listed compound whose FLAG (by compound number - 1) is SELECTED, its
-// value into VALUE and, when LDT is 1, its temperature derivative into SLOPE.
+// value into VALUE and, when LDT is 1, its temperature derivative into SLOPE. The routine's
+// entries go to a list of their own; ERR receives the fatal ones and the warnings that fit.
 void recompute_pure_viscosities(PureViscosityFn routine, int cold_code,
                                 const std::array<int, 12>& flag, int selected,
                                 std::array<double, 12>& value, std::array<double, 12>& slope,

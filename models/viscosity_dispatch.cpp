@@ -10,7 +10,9 @@
 // Only a fatal family list makes the call a failure (10202): the range warnings of the
 // pure-compound correlations appear only when the family recomputes its pure-compound values,
 // so a warning must not decide the outcome, or identical calls would differ by what the cache
-// held before them.
+// held before them. Nor may many warnings: a wide mixture can have every compound outside its
+// range, so the recomputation reports into a list of its own and hands on the fatal entries and
+// the warnings that fit.
 #include "models/phprop.h"
 
 namespace kelmar {
@@ -58,13 +60,17 @@ void recompute_pure_viscosities(PureViscosityFn routine, int cold_code,
     err.append(cold_code);
     return;
   }
+  // Every compound may warn (outside its correlation's range): a list of its own, whose fatal
+  // entries and first warnings are handed on, so that warnings alone never fail the call.
+  PerCompoundErrors own;
   for (int k = 0; k < nc; ++k) {
     const int i = list[k];
     if (i < 1 || i > kMaxCompounds || flag[i - 1] != selected) continue;
-    ErrorList sub = err.tail();
+    ErrorList sub = own.tail();
     routine(1, &list[k], t, ldt == 1, &value[i - 1], &slope[i - 1], sub);
-    err.absorb(sub);
+    own.absorb(sub);
   }
+  hand_on(own, err, kRoomAfterWarnings);
 }
 
 void evaluate_viscosity_family(const ViscositySteps& steps, bool lrecalc, bool serves,

@@ -113,5 +113,58 @@ TEST(ErrorList, ErrlstJudgesTheLastStoredCodeAlone) {
   }
 }
 
+// hand_on: what a list of its own passes to a caller's list of CAPACITY that already holds
+// BEFORE, keeping RESERVE entries free after the warnings.
+struct HandOnCase {
+  const char* what;
+  std::vector<int> own;  // reported into a list of its own of 48 entries
+  int capacity;
+  std::vector<int> before;
+  int reserve;
+  std::vector<int> stored;  // the caller's list afterwards
+  int count;
+  bool fatal;
+};
+
+TEST(ErrorList, HandOnPassesFatalEntriesAndTheFirstWarningsThatFit) {
+  const HandOnCase cases[] = {
+      {"everything fits", {-10101, 1, -10101, 1}, 10, {}, 2, {-10101, 1, -10101, 1}, 4, false},
+      {"six compounds warn", {-10101, 1, -10101, 1, -10101, 1, -10101, 1, -10101, 1, -10101, 1},
+       10, {}, 2, {-10101, 1, -10101, 1, -10101, 1, -10101, 1}, 8, false},
+      {"no reserve", {-13241, -13241, -13241, -13241, -13241, -13241}, 4, {}, 0,
+       {-13241, -13241, -13241, -13241}, 4, false},
+      {"a code and its data entry are not split", {-10101, 1, -10101, 1}, 3, {}, 0,
+       {-10101, 1}, 2, false},
+      {"after the first warning that does not fit, none", {-10101, 1, -13241}, 1, {}, 0, {}, 0,
+       false},
+      {"a fatal entry displaces warnings", {-10101, 1, -10101, 1, 10111, 1, -10101, 1}, 6, {}, 2,
+       {-10101, 1, 10111, 1}, 4, true},
+      {"fatal entries pass even without room", {10111, 1, 10101, 2}, 3, {}, 2,
+       {10111, 1, 10101}, 4, true},
+      {"into the free rest of a list", {-10101, 1, -10101, 1}, 4, {-1}, 0, {-1, -10101, 1}, 3,
+       false},
+      {"nothing to hand on", {}, 10, {-1}, 2, {-1}, 1, false},
+  };
+  for (const HandOnCase& c : cases) {
+    ErrorBuffer<48> own;
+    for (int code : c.own) own.append(code);
+    Fixture f(c.capacity, c.before);
+    hand_on(own, f.list, c.reserve);
+    EXPECT_EQ(f.list.count, c.count) << c.what;
+    EXPECT_EQ(std::vector<int>(f.storage.begin(), f.storage.begin() + f.list.stored()), c.stored)
+        << c.what;
+    EXPECT_EQ(ERRFAT(f.list), c.fatal) << c.what;
+  }
+}
+
+TEST(ErrorList, AnOwnListThatOverflowedOverflowsTheCallersList) {
+  ErrorBuffer<2> own;
+  for (int k = 0; k < 3; ++k) own.append(-13241);
+  Fixture f(10, {});
+  hand_on(own, f.list, 2);
+  EXPECT_GT(f.list.count, f.list.capacity);
+  EXPECT_TRUE(ERRFAT(f.list));
+}
+
 }  // namespace
 }  // namespace kelmar

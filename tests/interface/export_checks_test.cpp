@@ -86,10 +86,10 @@ TEST(TemperatureChecks, InOrderInitialisationIndexTemperatureName) {
   EXPECT_EQ(v, kSentinel);
 }
 
-TEST(TemperatureChecks, ZeroKelvinAndNotANumberPassTheTemperatureCheck) {
+TEST(TemperatureChecks, ZeroKelvinPassesTheTemperatureCheck) {
   init_with_standins();
   const int32_t zero = 0;
-  for (double t : {0.0, -0.0, kNaN}) {
+  for (double t : {0.0, -0.0}) {
     double v = kSentinel;
     // Past the checks: the stand-ins loaded no compound, so the correlation's answer is that
     // of an empty slot, a status of 0 or -1.
@@ -131,7 +131,8 @@ const PropertyCase kPropertyCases[] = {
     {"negative T before a bad count", -1.0, 1e5, 13, {0, 1}, 0, 0, 0, 0, 2, 2, 2},
     {"negative P", 300.0, -1.0, 2, {0, 1}, 0, 0, 0, 0, 2, 2, 2},
     {"count 0", 300.0, 1e5, 0, {0, 1}, 0, 0, 0, 0, 3, 3, 3},
-    {"count 13", kNaN, kNaN, 13, {0, 1}, 0, 0, 0, 0, 3, 3, 3},
+    {"count 13", 300.0, 1e5, 13, {0, 1}, 0, 0, 0, 0, 3, 3, 3},
+    {"T not a number before a bad count", kNaN, kNaN, 13, {0, 1}, 0, 0, 0, 0, 2, 2, 2},
     {"index 12 second", 300.0, 1e5, 2, {0, 12}, 7, 7, 99, 99, 4, 4, 4},
     {"index -1 first", 300.0, 1e5, 2, {-1, 0}, 0, 0, 0, 0, 4, 4, 4},
     {"phase 3", 300.0, 1e5, 2, {0, 1}, 3, 0, 99, 99, 5, 5, 5},

@@ -98,10 +98,10 @@ TEST(PtFlashExport, NegativeFeedEntryIsRefusedByTheFlash) {
 }
 
 // T = 0 passes the export's check and is refused by the flash: status 9 with the flash's single
-// code in the interface's list; a temperature that is not a number likewise.
-TEST(PtFlashExport, ZeroOrNotANumberTemperatureReachesTheFlashAndGivesNine) {
+// code in the interface's list. (A temperature that is not a number fails the export's check.)
+TEST(PtFlashExport, ZeroTemperatureReachesTheFlashAndGivesNine) {
   ASSERT_TRUE(initialise_package());
-  for (const double t : {0.0, std::nan("")}) {
+  for (const double t : {0.0, -0.0}) {
     Outputs o;
     EXPECT_EQ(call({0, 1, 2}, 1e5, t, {6}, {1.0}, o), 9);
     EXPECT_EQ(interface_state().errors.count, 1);

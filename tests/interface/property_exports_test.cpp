@@ -23,14 +23,7 @@ using namespace testing;
 constexpr double kR = 8.31441;
 constexpr double kSentinel = 42.0;
 
-// A mixture state in one phase of the package.
-struct State {
-  const char* what;
-  int32_t phase;
-  double t, p;
-  std::vector<int32_t> idx;
-  std::vector<double> x;
-};
+using State = MixtureState;
 
 const std::vector<State>& states() {
   static const std::vector<State> s = {

@@ -298,6 +298,53 @@ TEST_F(Drivers, AFailedCompositionRerunMarksItsOwnPairs) {
   EXPECT_NE(dlpdn[5], missing);
 }
 
+// With the whole matrix asked for, rerun j fills column j: entry (i, j) is the difference of
+// ln phi(i) in X(j) for every i, the entries j <= i equal to the packed ones.
+TEST_F(Drivers, TheWholeMatrixOfMoleNumberDerivatives) {
+  ErrorBuffer<10> err;
+  double lnphi[3], dlpdt[3], dlpdp[3], dlpdn[6];
+  double matrix[10];
+  std::fill(matrix, matrix + 10, kUntouched);
+  NDVECT(&testing::virial_ops::setup, &testing::virial_ops::lnphi, 0, 2, opts, 7, 3, list, x, t,
+         p, DerivFlags{false, false, true}, lnphi, dlpdt, dlpdp, dlpdn, matrix, err);
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(matrix[9], kUntouched);
+  EXPECT_EQ(setups().size(), 4u);  // the same reruns as for the packed triangle alone
+  for (int j = 0; j < 3; ++j) {
+    const double h = x[j] < 0.5 ? 1e-5 : -1e-5;
+    double xp[3] = {x[0], x[1], x[2]};
+    xp[j] += h;
+    ErrorBuffer<4> e;
+    int ifound = 0, iaux = 0;
+    double z = 0, lp[3], u[6];
+    testing::virial_ops::setup(false, 0, 1, opts, 7, ifound, iaux, t, p, 3, list, xp, e);
+    testing::virial_ops::lnphi(3, list, xp, t, p, DerivFlags{}, z, lp, u, u, u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(matrix[i + 3 * j], (lp[i] - lnphi[i]) / h) << i << ", " << j;
+      if (j <= i) {
+        EXPECT_EQ(matrix[i + 3 * j], dlpdn[(i + 1) * i / 2 + j]) << i << ", " << j;
+      }
+    }
+  }
+}
+
+TEST_F(Drivers, AFailedCompositionRerunMarksItsOwnColumnOfTheWholeMatrix) {
+  testing::virial().setup_error = [this](const testing::SetupCall& c) {
+    return c.x[1] != x[1] ? 12675 : 0;
+  };
+  ErrorBuffer<10> err;
+  double lnphi[3], dlpdt[3], dlpdp[3], dlpdn[6], matrix[9];
+  NDVECT(&testing::virial_ops::setup, &testing::virial_ops::lnphi, 0, 2, opts, 7, 3, list, x, t,
+         p, DerivFlags{false, false, true}, lnphi, dlpdt, dlpdp, dlpdn, matrix, err);
+  EXPECT_EQ(testing::codes(err), std::vector<int>{12675});
+  const double missing = -machine().BIG;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(matrix[i], missing) << i;
+    EXPECT_EQ(matrix[i + 3], missing) << i;
+    EXPECT_NE(matrix[i + 6], missing) << i;
+  }
+}
+
 TEST_F(Drivers, AFailedTemperatureRerunOfLnPhiMarksEveryEntry) {
   testing::virial().setup_error = [this](const testing::SetupCall& c) {
     return c.t != t ? 12675 : 0;

@@ -230,6 +230,37 @@ TEST_F(GasViscosity, IdenticalCallsOutsideACorrelationsRangeGiveTheSameStatusAnd
   EXPECT_GT(first.eta, 0.0);
 }
 
+// Six compounds outside their range report twelve entries, more than the caller's ten: the
+// recomputation hands on the first warnings that fit and the call succeeds with the mean of the
+// pure values; a fatal entry after such warnings still reaches the caller and fails the call.
+TEST_F(GasViscosity, WarningsOfEveryCompoundNeverFailTheCall) {
+  testing::add_bank_compounds({"PROPANE", "BUTANE"});
+  pkg_ = testing::define_viscosity_package();
+  testing::FakePureViscosity& f = testing::install_fake_pure_viscosity(true);
+  const std::vector<int> list{1, 2, 3, 4, 5, 6};
+  const std::vector<double> x(6, 1.0 / 6.0);
+  double num = 0.0, den = 0.0;
+  for (int i : list) {
+    f.value[static_cast<std::size_t>(i)] = 1e-5 * i;
+    f.code[static_cast<std::size_t>(i)] = -10111;
+    const double w = std::sqrt(model_constants().M[static_cast<std::size_t>(i - 1)]);
+    num += w * 1e-5 * i;
+    den += w;
+  }
+  ViscosityOutputs o;
+  call_visdsp(pkg_.vapour_phase, 300.0, 1e5, list, x, kNoDerivatives, o);
+  EXPECT_FALSE(o.fatal());
+  EXPECT_EQ(o.codes(), (std::vector<int>{-10111, 1, -10111, 1, -10111, 1, -10111, 1}));
+  EXPECT_NEAR(o.eta, num / den, 1e-15 * o.eta);
+
+  f.code[6] = 10111;
+  ViscosityOutputs failed;
+  call_visdsp(pkg_.vapour_phase, 301.0, 1e5, list, x, kNoDerivatives, failed);
+  EXPECT_TRUE(failed.fatal());
+  EXPECT_EQ(failed.codes(),
+            (std::vector<int>{-10111, 1, -10111, 1, -10111, 1, 10111, 1, 10511, 10202}));
+}
+
 TEST_F(GasViscosity, ANegativeAmountGivesItsCodeAndTheDispatchersFailure) {
   pkg_ = testing::define_viscosity_package();
   ViscosityOutputs o;

@@ -129,6 +129,15 @@ inline int32_t call_ppinit(int32_t* count = nullptr) {
   return status;
 }
 
+// A mixture state in one phase of the package.
+struct MixtureState {
+  const char* what;
+  int32_t phase;
+  double t, p;
+  std::vector<int32_t> idx;
+  std::vector<double> x;
+};
+
 // One single-phase property through the export.
 struct OnePhaseAnswer {
   int32_t status = -99;
