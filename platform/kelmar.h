@@ -142,7 +142,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPGETTDEPPROPNAME(const int32_t* index, char* 
  * virialCoefficient (m3/mol); viscosityOfLiquid, viscosityOfVapour (Pa s); volumeOfLiquid,
  * volumeOfSolid (m3/mol). Outside a correlation's range the value is extrapolated, status 0.
  *   1 not set up; 2 index outside 0..11; 3 t negative or not finite; 4 propname is not one of
- *   the 15; -1 the compound has no data for it (value -1e35); 0. */
+ *   the 15; -1 the compound has no data for it, or the value would not be finite (value
+ *   -1e35); 0. */
 KELMAR_EXPORT int32_t KELMAR_CALL PPGETTDEP(const int32_t* index, const char* propname,
                                             int32_t propname_len, const double* t, double* value);
 
@@ -170,8 +171,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPGETPDEP(const int32_t* index, const char* pr
  * when its flag (in) is non-zero: lnphi(n); dlnphidt(n), 1/K; dlnphidp(n), 1/Pa; dlnphidn(n,n),
  * element (i, j) = d ln phi_i / d n_j, 1/mol, column by column with leading dimension n.
  *   1 to 5 the mixture checks; 6 the evaluation failed (wantln 0, a compound listed twice, x
- *   null or not finite; the requested arrays may then hold -1e35, dlnphidn is not written);
- *   0. */
+ *   null or not finite, a result that would not be finite; the requested arrays may then hold
+ *   -1e35, dlnphidn is not written); 0. */
 KELMAR_EXPORT int32_t KELMAR_CALL PPCALCLNPHI(const int32_t* phase, const double* t,
                                               const double* p, const int32_t* n,
                                               const int32_t* idx, const double* x,
@@ -206,7 +207,8 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPGET1PHASEPROPNAME(const int32_t* index, char
  * basis is Cv minus the ideal-gas Cp (-R for an ideal gas); speedOfSound is formed from the
  * total heat capacities.
  *   1 to 5 the mixture checks; 6 prop outside 0..22; 7 the evaluation failed (result not
- *   written; for example a compound listed twice, x null or not finite); 8 viscosity: the
+ *   written; for example a compound listed twice, x null or not finite, a result that would
+ *   not be finite); 8 viscosity: the
  *   phase has no viscosity model; 0. */
 KELMAR_EXPORT int32_t KELMAR_CALL PP1PHASEPROPS(const int32_t* phase, const double* t,
                                                 const double* p, const int32_t* n,
@@ -225,7 +227,7 @@ KELMAR_EXPORT int32_t KELMAR_CALL PPGET2PHASEPROPNAME(const int32_t* index, char
  * equilibrium; 1 its T derivative, 1/K; 2 its P derivative, 1/Pa. nrows and ncols (out) are
  * n and 1 on success, 0 otherwise.
  *   1 to 5 the mixture checks (5: phasea, then phaseb); 6 prop outside 0..2; 7 the evaluation
- *   of either phase failed; 0. */
+ *   of either phase failed or a result would not be finite; 0. */
 KELMAR_EXPORT int32_t KELMAR_CALL PP2PHASEPROPS(const int32_t* phasea, const int32_t* phaseb,
                                                 const double* t, const double* p,
                                                 const int32_t* n, const int32_t* idx,
