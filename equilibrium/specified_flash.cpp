@@ -98,8 +98,11 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
     return;
   }
 
-  // 5. Tolerances and test switches.
-  const double rtol = residual_tolerance(code);
+  // 5. Tolerances and test switches. The tolerances of the total enthalpy, entropy and internal
+  // energy are per mole of feed, so that the answer does not depend on the feed's scale (for a
+  // feed of 1 mol they are the settings themselves).
+  const bool extensive = code == -1 || code == -2 || code == -4;
+  const double rtol = residual_tolerance(code) * (extensive ? pr.TOTAL : 1.0);
   if (code == -3 && sval < mc.SMALL) {
     err.append(kBadVolume);
     return;
