@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "equilibrium/flash.h"
+#include "equilibrium/path_search_support.h"
+#include "equilibrium/stable_answer_search.h"
 
 namespace kelmar {
 
@@ -41,6 +43,7 @@ constexpr int kSearchNotConverged = 20332;
 constexpr double kTraceFraction = 6e-18;   // start compositions below it are set to 0
 constexpr double kFirstRatio = 1.0e-6;     // start of the feed ratio without a given one
 constexpr double kRestartRatio = 0.5;      // start of the feed ratio after a failed search
+constexpr int kAnswerSearchRoom = 10;      // entries kept of the search for a stable answer
 
 // Residual tolerance of a spec code, 0 for a code the flash does not accept.
 double residual_tolerance(int code) {
@@ -308,8 +311,6 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
   }
 
   // 14. Final stability test of the result.
-  std::array<int, kMaxCoexisting> istate{}, iaux{};
-  std::array<double, kMaxComponents * kMaxCoexisting> lphi{};
   int nout = npl;
   if ((finaltest & 1) != 0 && !is_true(complete)) {
     // An incipient phase is set aside during the test.
@@ -337,24 +338,46 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
         xw[static_cast<std::size_t>(col12(nt) + i - 1)] = xw[static_cast<std::size_t>(col12(k) + i - 1)];
     }
     nout = nt;
-    double g = 0.0;
     ErrorList sub = err.tail();
-    AXTPGE(t, p, nt, xw.data(), beta.data(), lbl.data(), to_logical(code >= -4 && code <= -1),
-           lphi.data(), zph, g, istate.data(), iaux.data(), sub);
-    if (sub.count != 0) {
-      err.absorb(sub);
-    } else {
+    const bool tested =
+        complete_stability_test(t, p, nt, lbl.data(), xw.data(), beta.data(), ispec, lntheta,
+                                to_logical(code >= -4 && code <= -1), zph, indicator, print_level,
+                                sub);
+    err.absorb(sub);
+    if (tested) {
       complete = kTrue;
-      int nret = 0;
-      std::array<int, kMaxTrials> pd{}, stret{}, srret{};
-      std::array<double, kMaxComponents * kMaxTrials> w{};
-      std::array<double, kMaxTrials> zret{}, gret{};
-      ErrorList stab = err.tail();
-      AXSTAB(t, p, nt, lbl.data(), ispec, lntheta, xw.data(), beta.data(), istate.data(),
-             lphi.data(), zph, iaux.data(), 0, 1, kFalse, complete, indicator, nret, pd.data(),
-             w.data(), zret.data(), stret.data(), srret.data(), gret.data(), print_level, stab);
-      err.absorb(stab);
-      if (indicator < 0) err.append(kUnstableResult);
+      if (indicator < 0) {
+        // An unstable answer is not accepted while a stable one with the spec can be found.
+        const SpecifiedSearch search{ftype, spec, sval, xmin, xmax, xtol, rtol, restst, stptst,
+                                     print_level};
+        SpecifiedAnswer answer;
+        ErrorBuffer<kAnswerSearchRoom> found;
+        if (stable_answer_search_applies(search) &&
+            search_stable_answer(search, path_search::free_variable(ftype, t, p, fmix0), t, p,
+                                 fmix0, answer, found)) {
+          // The first answer's entries give way to those of the stable one's search.
+          err.count = nset;
+          for (int k = 1; k <= found.stored(); ++k) err.append(found.at(k));
+          err.count += found.count - found.stored();
+          if (found.count > 0)
+            err.append(ERRHAS(found, kSearchPointWarnings) ? kSearchWarningsOnly : kSearchWarnings);
+          npl = nout = std::clamp(answer.np, 0, kMaxCoexisting);
+          for (int k = 1; k <= npl; ++k) {
+            const std::size_t d = static_cast<std::size_t>(k - 1);
+            lbl[d] = answer.lbl[d];
+            phkind[k - 1] = answer.state[d];
+            beta[d] = answer.beta[d];
+            zph[k - 1] = answer.zph[d];
+            for (int i = 1; i <= nc; ++i)
+              xw[static_cast<std::size_t>(col12(k) + i - 1)] =
+                  answer.comp[static_cast<std::size_t>(col12(k) + i - 1)];
+          }
+          ispec = answer.ispec;
+          indicator = answer.indicator;
+        } else {
+          err.append(kUnstableResult);
+        }
+      }
       if (code == -8 && inc_label != 0 && nt < kMaxCoexisting) {
         ++nout;
         const std::size_t d = static_cast<std::size_t>(nout - 1);
