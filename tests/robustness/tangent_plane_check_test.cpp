@@ -1,6 +1,7 @@
 // The independent stability check of flash answers (tests/support/tangent_plane_check.h): it
 // finds the equilibria of the package stable, finds a single phase that should split unstable
-// with the trial of the missing phase, gives tm = 0 at the composition of a coexisting phase,
+// with the trial of the missing phase and, where a free candidate could hold that trial, the
+// lower equilibrium in its own flash; it gives tm = 0 at the composition of a coexisting phase,
 // and judges a pure compressed liquid by its true root only.
 #include <gtest/gtest.h>
 
@@ -86,6 +87,41 @@ TEST(TangentPlaneCheck, FindsASinglePhaseThatMustSplitUnstable) {
   EXPECT_GT(v.lowest.w[1], 0.99);  // nearly pure water
   EXPECT_LT(v.lowest_liquid.tm, kUnstableTm);
   EXPECT_FALSE(v.lowest_vapour.tm < kUnstableTm);
+  // Both liquids are free (water is fed): the check's own flash of the vapour and the liquid
+  // trial reaches the lower equilibrium the flash finds.
+  EXPECT_TRUE(v.missed_holdable()) << extension_name(v.extension);
+  const PtResult r = pt_flash(a.idx, a.z, a.t, a.p);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NEAR(v.extended_g, result_g(r), 1e-8);
+  EXPECT_LT(v.extended_g, v.answer_g);
+}
+
+// Methanol with a little ethane, hydrogen, toluene and butane at 368.7 K and 16.9 MPa as one
+// liquid at the feed: unstable against a toluene-rich liquid (no second liquid candidate
+// without water) and against an ethane-rich vapour the free vapour could hold; the check's own
+// flash of the two reaches a lower equilibrium with a vapour of about 0.33 %.
+TEST(TangentPlaneCheck, FindsTheLowerEquilibriumAFreeCandidateHolds) {
+  ASSERT_TRUE(initialise_package());
+  AnswerPhases a;
+  a.t = 368.68615477821686;
+  a.p = 16893572.109377865;
+  a.idx = {kEthane, kHydrogen, kToluene, kButane, kMethanol};
+  a.z = {0.072594406049679289, 0.00052737181809163177, 0.0013444784709702828,
+         0.0028665538496172988, 7.8309000053326683};
+  double total = 0.0;
+  for (double zi : a.z) total += zi;
+  a.np = 1;
+  a.present = {kLiquidPhase, -1, -1};
+  a.amounts = {total, 0.0, 0.0};
+  a.x.assign(15, 0.0);
+  for (int i = 0; i < 5; ++i) a.x[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)] / total;
+  const StabilityVerdict v = check_stability(a);
+  ASSERT_TRUE(v.evaluated);
+  EXPECT_LT(v.lowest_liquid.tm, -1.0);
+  EXPECT_LT(v.lowest_vapour.tm, kUnstableTm);
+  ASSERT_TRUE(v.missed_holdable()) << extension_name(v.extension);
+  EXPECT_EQ(v.holdable.tm, v.lowest_vapour.tm);
+  EXPECT_LT(v.extended_g, v.answer_g - 1e-4);
 }
 
 // Pure propane at 349 K and 24.8 MPa is a compressed liquid with no vapour root. The property

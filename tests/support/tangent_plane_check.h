@@ -35,6 +35,10 @@ namespace kelmar::testing {
 // Below this tangent-plane distance an answer counts as unstable.
 inline constexpr double kUnstableTm = -1e-7;
 
+// Found states of the model: a vapour and a liquid root.
+inline constexpr int kFoundVapour = 1;
+inline constexpr int kFoundLiquid = 2;
+
 // The phases of a flash answer: interface phase indices, amounts and compositions (list order,
 // N rows by column), at T and P of the compounds IDX with feed Z.
 struct AnswerPhases {
@@ -90,20 +94,53 @@ enum class TrialEnd {
 // The lowest tm a trial reached, where it started and where it ended.
 struct TrialOutcome {
   double tm = std::numeric_limits<double>::infinity();
-  int phase = -1;           // candidate phase index the trial was evaluated in
+  int phase = -1;           // candidate phase index of the root of that tm
+  int state = 0;            // the state the model found there: 1 vapour, 2 liquid (a dense
+                            // single root is a liquid)
+  bool single_root = false; // the equation of state has one root there (any label holds it)
   TrialStart start = TrialStart::kNone;
   int compound = -1;        // list position of the compound of a pure or near-pure start
   std::vector<double> w;    // the composition of that tm
 };
 
+// What became of an unstable trial that a free candidate of the answer could hold, in the check's
+// own flash of the answer's phases and the trial with every phase held at the root of its kind.
+enum class Extension {
+  kNone,              // no unstable trial a free candidate could hold
+  kLowerEquilibrium,  // an equilibrium of lower Gibbs energy: the flash missed it
+  kRootLost,          // a held phase lost its root on the way (it would turn into another state)
+  kNotLower,          // the flash converged to no lower Gibbs energy
+  kNoConvergence,     // no convergence within its iteration limit
+};
+
+inline const char* extension_name(Extension e) {
+  switch (e) {
+    case Extension::kLowerEquilibrium: return "lower equilibrium";
+    case Extension::kRootLost: return "root lost";
+    case Extension::kNotLower: return "not lower";
+    case Extension::kNoConvergence: return "no convergence";
+    default: return "none";
+  }
+}
+
 struct StabilityVerdict {
   bool evaluated = false;  // every phase of the answer could be evaluated
   TrialOutcome lowest;     // the most negative tm over all trials and phases
-  // The most negative tm among the trials evaluated in the vapour phase and in a liquid phase.
+  // The most negative tm among the trials a vapour candidate could hold (at their root of
+  // lowest Gibbs energy the model finds a vapour state, or one root only), and among those a
+  // liquid candidate could hold (a liquid state, or one root only); see check_stability.
   TrialOutcome lowest_vapour, lowest_liquid;
   int evaluations = 0;     // PHPROP calls
   std::array<int, static_cast<std::size_t>(TrialEnd::kCount)> ends{};  // trials by their end
+  // The unstable trial of lowest tm that a free candidate could hold (state vapour with no
+  // vapour present, state liquid with fewer liquids than the package keeps liquid candidates
+  // for the feed, and fewer than three phases), and what the check's own flash made of it.
+  Extension extension = Extension::kNone;
+  TrialOutcome holdable;
+  double extended_g = 0.0, answer_g = 0.0;  // G per mole of feed over RT of both
   bool unstable() const { return lowest.tm < kUnstableTm; }
+  // The flash left a lower equilibrium its candidates could hold.
+  bool missed_holdable() const { return extension == Extension::kLowerEquilibrium; }
 };
 
 namespace tangent_plane {
@@ -132,7 +169,8 @@ struct Context {
 // the equation of state has no root of that kind (a substitute's "Gibbs energy" belongs to no
 // state, and may lie below the true root's). False when the evaluation failed or found no
 // such root.
-inline bool lnphi(Context& c, int phase, const Vec& w, Vec& out, double* dn = nullptr) {
+inline bool lnphi(Context& c, int phase, const Vec& w, Vec& out, double* dn = nullptr,
+                  int* found_state = nullptr, bool* single_root = nullptr) {
   const int slot = interface_state().InterfacePhaseTable[static_cast<std::size_t>(phase)].slot;
   std::array<int, 12> list{};
   for (int i = 0; i < c.n; ++i) list[static_cast<std::size_t>(i)] = c.a->idx[static_cast<std::size_t>(i)] + 1;
@@ -148,6 +186,8 @@ inline bool lnphi(Context& c, int phase, const Vec& w, Vec& out, double* dn = nu
          dvdn.data(), lf, out.data(), dlpdt.data(), dlpdp.data(), dlpdn.data(), 0, none, h, dhdt,
          dhdp, dhdn.data(), s, dsdt, dsdp, dsdn.data(), err);
   if (ERRFAT(err) || state == 0) return false;
+  if (found_state != nullptr) *found_state = state;
+  if (single_root != nullptr) *single_root = (aux & 1) != 0;
   if (dn != nullptr) {
     int k = 0;
     for (int j = 0; j < c.n; ++j)
@@ -408,6 +448,167 @@ inline double compound_constant(int index, const char* name) {
   return PPGETCONST(&i, name, static_cast<int32_t>(std::strlen(name)), &v) == 0 ? v : NAN;
 }
 
+// Phase fractions BETA (M phases) that minimise Michelsen's Q(beta) = sum_k beta_k - sum_i z_i ln
+// E_i, E_i = sum_k beta_k e_ik with e_ik proportional to 1/phi_ik (scaled per component), over
+// beta >= 0: projected Newton steps with a halving line search. At the minimum x_ik = z_i e_ik
+// / E_i closes the material balance with equal fugacities, and sum_i x_ik = 1 for every phase
+// present.
+inline void phase_fractions(int m, int n, const Vec& z, const std::array<Vec, 4>& e,
+                            std::array<double, 4>& beta) {
+  auto ui = [](int i) { return static_cast<std::size_t>(i); };
+  auto q = [&](const std::array<double, 4>& b) {
+    double v = 0.0;
+    for (int k = 0; k < m; ++k) v += b[ui(k)];
+    for (int i = 0; i < n; ++i) {
+      if (z[ui(i)] <= 0.0) continue;
+      double ei = 0.0;
+      for (int k = 0; k < m; ++k) ei += b[ui(k)] * e[ui(k)][ui(i)];
+      v -= z[ui(i)] * std::log(std::max(ei, 1e-300));
+    }
+    return v;
+  };
+  for (int it = 0; it < 100; ++it) {
+    std::array<double, 4> g{};
+    std::array<std::array<double, 4>, 4> h{};
+    for (int k = 0; k < m; ++k) g[ui(k)] = 1.0;
+    for (int i = 0; i < n; ++i) {
+      if (z[ui(i)] <= 0.0) continue;
+      double ei = 0.0;
+      for (int k = 0; k < m; ++k) ei += beta[ui(k)] * e[ui(k)][ui(i)];
+      ei = std::max(ei, 1e-300);
+      for (int k = 0; k < m; ++k) {
+        g[ui(k)] -= z[ui(i)] * e[ui(k)][ui(i)] / ei;
+        for (int l = 0; l < m; ++l)
+          h[ui(k)][ui(l)] += z[ui(i)] * e[ui(k)][ui(i)] * e[ui(l)][ui(i)] / (ei * ei);
+      }
+    }
+    // Phases at zero fraction whose gradient is not negative stay there.
+    std::array<bool, 4> free{};
+    double worst = 0.0;
+    for (int k = 0; k < m; ++k) {
+      free[ui(k)] = beta[ui(k)] > 0.0 || g[ui(k)] < 0.0;
+      if (free[ui(k)]) worst = std::max(worst, std::fabs(g[ui(k)]));
+    }
+    if (worst < 1e-13) return;
+    // Newton step over the free fractions (Gaussian elimination of at most four unknowns).
+    std::array<std::array<double, 5>, 4> a{};
+    std::array<int, 4> idx{};
+    int nf = 0;
+    for (int k = 0; k < m; ++k)
+      if (free[ui(k)]) idx[ui(nf++)] = k;
+    for (int r = 0; r < nf; ++r) {
+      for (int c = 0; c < nf; ++c) a[ui(r)][ui(c)] = h[ui(idx[ui(r)])][ui(idx[ui(c)])];
+      a[ui(r)][ui(nf)] = -g[ui(idx[ui(r)])];
+      a[ui(r)][ui(r)] += 1e-14;
+    }
+    for (int c = 0; c < nf; ++c) {
+      int piv = c;
+      for (int r = c + 1; r < nf; ++r)
+        if (std::fabs(a[ui(r)][ui(c)]) > std::fabs(a[ui(piv)][ui(c)])) piv = r;
+      std::swap(a[ui(c)], a[ui(piv)]);
+      if (a[ui(c)][ui(c)] == 0.0) return;
+      for (int r = c + 1; r < nf; ++r) {
+        const double f = a[ui(r)][ui(c)] / a[ui(c)][ui(c)];
+        for (int cc = c; cc <= nf; ++cc) a[ui(r)][ui(cc)] -= f * a[ui(c)][ui(cc)];
+      }
+    }
+    std::array<double, 4> d{};
+    for (int r = nf - 1; r >= 0; --r) {
+      double v = a[ui(r)][ui(nf)];
+      for (int c = r + 1; c < nf; ++c) v -= a[ui(r)][ui(c)] * d[ui(idx[ui(c)])];
+      d[ui(idx[ui(r)])] = v / a[ui(r)][ui(r)];
+    }
+    // The longest step that keeps every fraction non-negative, then halved until Q falls.
+    double step = 1.0;
+    for (int k = 0; k < m; ++k)
+      if (d[ui(k)] < 0.0) step = std::min(step, beta[ui(k)] / -d[ui(k)]);
+    const double q0 = q(beta);
+    std::array<double, 4> nb = beta;
+    for (int cut = 0; cut < 40; ++cut, step *= 0.5) {
+      for (int k = 0; k < m; ++k) nb[ui(k)] = std::max(0.0, beta[ui(k)] + step * d[ui(k)]);
+      if (q(nb) <= q0) break;
+    }
+    beta = nb;
+  }
+}
+
+// The check's own flash of answer A's phases and trial W held in candidate phase PHASE, every
+// phase at the root of its own kind: successive substitution on the fugacity coefficients with
+// the phase fractions of phase_fractions. EXTENDED_G is the Gibbs energy it reached, ANSWER_G
+// the answer's.
+inline Extension held_extension(Context& c, const AnswerPhases& a, int phase, const Vec& w,
+                                double& extended_g, double& answer_g) {
+  auto ui = [](int i) { return static_cast<std::size_t>(i); };
+  const int n = c.n, m = a.np + 1;
+  double total = 0.0;
+  for (int k = 0; k < a.np; ++k) total += a.amounts[ui(k)];
+  Vec z{};
+  double zs = 0.0;
+  for (int i = 0; i < n; ++i) zs += a.z[ui(i)];
+  for (int i = 0; i < n; ++i) z[ui(i)] = a.z[ui(i)] / zs;
+  std::array<int, 4> phases{};
+  std::array<Vec, 4> x{}, lp{};
+  std::array<double, 4> beta{};
+  for (int k = 0; k < a.np; ++k) {
+    phases[ui(k)] = a.present[ui(k)];
+    x[ui(k)] = c.x[ui(k)];
+    beta[ui(k)] = a.amounts[ui(k)] / total;
+  }
+  phases[ui(a.np)] = phase;
+  x[ui(a.np)] = w;
+  auto gibbs = [&](int np) {
+    double g = 0.0;
+    for (int k = 0; k < np; ++k)
+      for (int i = 0; i < n; ++i)
+        if (x[ui(k)][ui(i)] > 0.0)
+          g += beta[ui(k)] * x[ui(k)][ui(i)] * (std::log(x[ui(k)][ui(i)]) + lp[ui(k)][ui(i)]);
+    return g;
+  };
+  for (int k = 0; k < a.np; ++k)
+    if (!lnphi(c, phases[ui(k)], x[ui(k)], lp[ui(k)])) return Extension::kRootLost;
+  answer_g = gibbs(a.np);
+  for (int it = 0; it < 300; ++it) {
+    for (int k = 0; k < m; ++k) {
+      if (it > 0 && beta[ui(k)] <= 0.0 && k < a.np) continue;  // a phase gone stays gone
+      if (!lnphi(c, phases[ui(k)], x[ui(k)], lp[ui(k)])) return Extension::kRootLost;
+    }
+    std::array<Vec, 4> e{};
+    for (int i = 0; i < n; ++i) {
+      double lo = INFINITY;
+      for (int k = 0; k < m; ++k) lo = std::min(lo, lp[ui(k)][ui(i)]);
+      for (int k = 0; k < m; ++k) e[ui(k)][ui(i)] = std::exp(std::max(-700.0, lo - lp[ui(k)][ui(i)]));
+    }
+    phase_fractions(m, n, z, e, beta);
+    double change = 0.0;
+    for (int k = 0; k < m; ++k) {
+      Vec xn{};
+      double s = 0.0;
+      for (int i = 0; i < n; ++i) {
+        double ei = 0.0;
+        for (int l = 0; l < m; ++l) ei += beta[ui(l)] * e[ui(l)][ui(i)];
+        xn[ui(i)] = z[ui(i)] > 0.0 ? z[ui(i)] * e[ui(k)][ui(i)] / std::max(ei, 1e-300) : 0.0;
+        s += xn[ui(i)];
+      }
+      for (int i = 0; i < n; ++i) {
+        xn[ui(i)] /= s;
+        if (xn[ui(i)] > 1e-14 || x[ui(k)][ui(i)] > 1e-14)
+          change = std::max(change, std::fabs(std::log(std::max(xn[ui(i)], 1e-300)) -
+                                              std::log(std::max(x[ui(k)][ui(i)], 1e-300))));
+      }
+      x[ui(k)] = xn;
+    }
+    if (change < 1e-9) {
+      for (int k = 0; k < m; ++k)
+        if (beta[ui(k)] > 0.0 && !lnphi(c, phases[ui(k)], x[ui(k)], lp[ui(k)]))
+          return Extension::kRootLost;
+      extended_g = gibbs(m);
+      return extended_g < answer_g - 1e-9 ? Extension::kLowerEquilibrium : Extension::kNotLower;
+    }
+  }
+  extended_g = gibbs(m);
+  return Extension::kNoConvergence;
+}
+
 // The reference potentials of answer A in C; false when a phase of it could not be evaluated.
 inline bool prepare(Context& c, const AnswerPhases& a) {
   auto ui = [](int i) { return static_cast<std::size_t>(i); };
@@ -535,13 +736,19 @@ inline StabilityVerdict check_stability(const AnswerPhases& a) {
     feed_lnphi.push_back(l);
   }
 
-  auto keep = [](TrialOutcome& o, const Trial& t, int ph, const Start& s) {
-    if (t.best_tm < o.tm) {
-      o.tm = t.best_tm;
+  // A trial that ends below zero is judged at the root of lowest Gibbs energy of its composition
+  // among the candidate phases, with the state the model finds there (the state a flash would
+  // give it); that lowers its tm further when the root it was found in is not that one.
+  auto keep = [](TrialOutcome& o, double tm, int ph, int state, bool single, const Start& s,
+                 const Vec& w) {
+    if (tm < o.tm) {
+      o.tm = tm;
       o.phase = ph;
+      o.state = state;
+      o.single_root = single;
       o.start = s.kind;
       o.compound = s.compound;
-      o.w.assign(t.best_w.begin(), t.best_w.end());
+      o.w.assign(w.begin(), w.end());
     }
   };
   for (int ph : phases)
@@ -549,10 +756,69 @@ inline StabilityVerdict check_stability(const AnswerPhases& a) {
       Trial t(c, ph);
       t.run(s.w);
       ++v.ends[static_cast<std::size_t>(t.end)];
-      keep(v.lowest, t, ph, s);
-      keep(is_liquid_phase(ph) ? v.lowest_liquid : v.lowest_vapour, t, ph, s);
+      double tm = t.best_tm;
+      int stable_phase = ph, state = 0;
+      bool single = false;
+      if (tm < 0.0) {
+        Vec own{};
+        if (!lnphi(c, ph, t.best_w, own, nullptr, &state, &single)) continue;
+        for (int other : phases) {
+          Vec l{};
+          int other_state = 0;
+          bool other_single = false;
+          if (other == ph || !lnphi(c, other, t.best_w, l, nullptr, &other_state, &other_single))
+            continue;
+          double dg = 0.0;
+          for (int i = 0; i < n; ++i) dg += t.best_w[ui(i)] * (l[ui(i)] - own[ui(i)]);
+          if (dg < -1e-12 * std::fabs(tm)) {
+            tm = t.best_tm + dg;
+            stable_phase = other;
+            state = other_state;
+            single = other_single;
+          }
+        }
+      }
+      keep(v.lowest, tm, stable_phase, state, single, s, t.best_w);
+      if (state == kFoundVapour || single)
+        keep(v.lowest_vapour, tm, stable_phase, state, single, s, t.best_w);
+      if (state != kFoundVapour || single)
+        keep(v.lowest_liquid, tm, stable_phase, state, single, s, t.best_w);
     }
   for (TrialOutcome* o : {&v.lowest, &v.lowest_vapour, &v.lowest_liquid}) o->w.resize(ui(n));
+
+  // The free candidates: the vapour when none is present, a liquid while fewer liquids are
+  // present than the package keeps liquid candidates for the feed (the aqueous liquid only
+  // when water is fed beyond a trace: it is keyed to water).
+  bool vapour_free = false;
+  std::vector<int> liquids_free;
+  bool water_fed = false;
+  for (int i = 0; i < n; ++i) water_fed = water_fed || (a.idx[ui(i)] == kWater && z[ui(i)] >= 6e-18);
+  for (int ph : a.candidates) {
+    bool present = false;
+    for (int k = 0; k < a.np; ++k) present = present || a.present[ui(k)] == ph;
+    if (present) continue;
+    if (ph == kVapourPhase) vapour_free = true;
+    if (ph == kLiquidPhase || (ph == kAqueousPhase && water_fed)) liquids_free.push_back(ph);
+  }
+  if (a.np < 3) {
+    const TrialOutcome* o = nullptr;
+    int phase = -1;
+    if (vapour_free && v.lowest_vapour.tm < kUnstableTm) {
+      o = &v.lowest_vapour;
+      phase = kVapourPhase;
+    }
+    if (!liquids_free.empty() && v.lowest_liquid.tm < kUnstableTm &&
+        (o == nullptr || v.lowest_liquid.tm < o->tm)) {
+      o = &v.lowest_liquid;
+      phase = liquids_free.front();
+    }
+    if (o != nullptr) {
+      v.holdable = *o;
+      Vec w{};
+      for (int i = 0; i < n; ++i) w[ui(i)] = o->w[ui(i)];
+      v.extension = held_extension(c, a, phase, w, v.extended_g, v.answer_g);
+    }
+  }
   v.evaluations = c.evaluations;
   return v;
 }
