@@ -221,6 +221,43 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
   Logical complete = kFalse;
   int ispec = 0;
   double lntheta = 0.0;
+
+  // A stable answer with the spec, sought along the free variable from ORIGIN (see
+  // stable_answer_search.h), in place of an answer that failed the final test or of a search
+  // that failed: true when one was found; it is then the working distribution, tested complete,
+  // and the list holds the set-up's entries and its search's warnings. False leaves everything
+  // as it was.
+  const SpecifiedSearch search{ftype, spec, sval, xmin, xmax, xtol, rtol, restst, stptst,
+                               print_level};
+  auto take_stable_answer = [&](double origin) {
+    SpecifiedAnswer answer;
+    ErrorBuffer<kAnswerSearchRoom> found;
+    if (!stable_answer_search_applies(search) ||
+        !search_stable_answer(search, origin, t, p, fmix0, answer, found))
+      return false;
+    err.count = nset;
+    for (int k = 1; k <= found.stored(); ++k) err.append(found.at(k));
+    err.count += found.count - found.stored();
+    if (found.count > 0)
+      err.append(ERRHAS(found, kSearchPointWarnings) ? kSearchWarningsOnly : kSearchWarnings);
+    npl = std::clamp(answer.np, 0, kMaxCoexisting);
+    for (int k = 1; k <= npl; ++k) {
+      const std::size_t d = static_cast<std::size_t>(k - 1);
+      lbl[d] = answer.lbl[d];
+      phkind[k - 1] = answer.state[d];
+      beta[d] = answer.beta[d];
+      zph[k - 1] = answer.zph[d];
+      for (int i = 1; i <= nc; ++i)
+        xw[static_cast<std::size_t>(col12(k) + i - 1)] =
+            answer.comp[static_cast<std::size_t>(col12(k) + i - 1)];
+    }
+    ispec = answer.ispec;
+    lntheta = answer.lntheta;
+    complete = answer.complete;
+    indicator = answer.indicator;
+    return true;
+  };
+
   if (ftype == 5) {
     // 10. One evaluation (AXTPDR, through the evaluators the searches use).
     int istat = -1;
@@ -254,6 +291,7 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
                  restst, stptst, done, complete, indicator, print_level, sub);
         err.absorb(sub);
         if (ERRFAT(err)) {
+          if (take_stable_answer(path_search::free_variable(ftype, t, p, fmix0))) break;
           err.append(kSearchStartFailed);
           return;
         }
@@ -290,6 +328,9 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
         ++restarts;
         continue;
       }
+      const bool failed = ERRHAS(sub, kSearchNearStart) || ERRHAS(sub, kSearchNoRoom) ||
+                          ERRFAT(sub);
+      if (failed && take_stable_answer(path_search::free_variable(ftype, t, p, fmix0))) break;
       err.absorb(sub);
       if (ERRHAS(sub, kSearchNearStart)) {
         err.append(kNearBoundaryFailed);
@@ -346,37 +387,12 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
     err.absorb(sub);
     if (tested) {
       complete = kTrue;
+      // An unstable answer is not accepted while a stable one with the spec can be found.
       if (indicator < 0) {
-        // An unstable answer is not accepted while a stable one with the spec can be found.
-        const SpecifiedSearch search{ftype, spec, sval, xmin, xmax, xtol, rtol, restst, stptst,
-                                     print_level};
-        SpecifiedAnswer answer;
-        ErrorBuffer<kAnswerSearchRoom> found;
-        if (stable_answer_search_applies(search) &&
-            search_stable_answer(search, path_search::free_variable(ftype, t, p, fmix0), t, p,
-                                 fmix0, answer, found)) {
-          // The first answer's entries give way to those of the stable one's search.
-          err.count = nset;
-          for (int k = 1; k <= found.stored(); ++k) err.append(found.at(k));
-          err.count += found.count - found.stored();
-          if (found.count > 0)
-            err.append(ERRHAS(found, kSearchPointWarnings) ? kSearchWarningsOnly : kSearchWarnings);
-          npl = nout = std::clamp(answer.np, 0, kMaxCoexisting);
-          for (int k = 1; k <= npl; ++k) {
-            const std::size_t d = static_cast<std::size_t>(k - 1);
-            lbl[d] = answer.lbl[d];
-            phkind[k - 1] = answer.state[d];
-            beta[d] = answer.beta[d];
-            zph[k - 1] = answer.zph[d];
-            for (int i = 1; i <= nc; ++i)
-              xw[static_cast<std::size_t>(col12(k) + i - 1)] =
-                  answer.comp[static_cast<std::size_t>(col12(k) + i - 1)];
-          }
-          ispec = answer.ispec;
-          indicator = answer.indicator;
-        } else {
+        if (take_stable_answer(path_search::free_variable(ftype, t, p, fmix0)))
+          nout = npl;
+        else
           err.append(kUnstableResult);
-        }
       }
       if (code == -8 && inc_label != 0 && nt < kMaxCoexisting) {
         ++nout;

@@ -1,5 +1,5 @@
 // The search of the specified-property flash for a stable answer after its first answer failed
-// the final stability test.
+// the final stability test, or after its search failed.
 //
 // Along the free variable the points of the search are of two kinds: stable ones, whose
 // equilibrium passes the complete stability test, and unstable ones, where the candidates could
@@ -7,10 +7,10 @@
 // equilibrium's enthalpy and entropy do not fall with the temperature, so among the stable
 // points the residual rises with T: the root lies above the highest stable point of negative
 // residual (LO) and below the lowest stable point of positive residual (HI). The search scans
-// outward from the unstable answer in doubling steps until it has found a stable point on the
-// side of the root, then bisects each gap between a stable end and the nearest unstable point
-// toward the root, until LO and HI are neighbours; the search across phase-set changes runs
-// from them. Every point counts against a fixed number of evaluations; an answer of that search
+// outward from its origin (the unstable answer, or where the search failed) in doubling steps
+// until it has found a stable point on the side of the root, then bisects each gap between a
+// stable end and the nearest unstable point toward the root, until LO and HI are neighbours;
+// the search across phase-set changes runs from them. Every point counts against a fixed number of evaluations; an answer of that search
 // which fails its test becomes one more unstable point.
 #include "equilibrium/stable_answer_search.h"
 
@@ -49,7 +49,7 @@ class StableAnswerSearch {
   StableAnswerSearch(const SpecifiedSearch& s, double& t, double& p, double& fmix, ErrorList& err)
       : s_(s), t_(t), p_(p), fmix_(fmix), err_(err), ev_{0, err.capacity, err.codes} {}
 
-  bool run(double unstable_x, SpecifiedAnswer& answer);
+  bool run(double origin, SpecifiedAnswer& answer);
 
  private:
   enum class Kind { kStable, kUnstable, kAnswer };
@@ -177,27 +177,28 @@ bool StableAnswerSearch::bracket_search(SpecifiedAnswer& a) {
   return false;
 }
 
-bool StableAnswerSearch::run(double unstable_x, SpecifiedAnswer& answer) {
+bool StableAnswerSearch::run(double origin, SpecifiedAnswer& answer) {
   const double t0 = t_, p0 = p_, f0 = fmix_;
   auto found = [&](const SpecifiedAnswer& a) {
     answer = a;
     set_free(a.x);
     return true;
   };
-  unstable_[0] = unstable_x;
+  // The origin has no stable answer: it counts as an unstable point.
+  unstable_[0] = origin;
   nunstable_ = 1;
 
-  // Outward: above the answer until a stable point of positive residual, below it until one of
+  // Outward: above the origin until a stable point of positive residual, below it until one of
   // negative residual (or the bounds).
   bool up = true, down = true;
   for (double step = kFirstStep; (up || down) && evaluations_ < kEvaluations; step *= 2.0) {
     if (up) {
-      const double x = std::min(unstable_x + step, s_.xmax);
+      const double x = std::min(origin + step, s_.xmax);
       if (record(x) == Kind::kAnswer) return found(answer_);
       up = !hi_.found && x < s_.xmax;
     }
     if (down && evaluations_ < kEvaluations) {
-      const double x = std::max(unstable_x - step, s_.xmin);
+      const double x = std::max(origin - step, s_.xmin);
       if (record(x) == Kind::kAnswer) return found(answer_);
       down = !lo_.found && x > s_.xmin;
     }
@@ -256,11 +257,11 @@ bool stable_answer_search_applies(const SpecifiedSearch& s) {
   return s.ftype == 1 && (s.spec.code == -1 || s.spec.code == -2);
 }
 
-bool search_stable_answer(const SpecifiedSearch& s, double unstable_x, double& t, double& p,
+bool search_stable_answer(const SpecifiedSearch& s, double origin, double& t, double& p,
                           double& fmix, SpecifiedAnswer& answer, ErrorList& err) {
   if (!stable_answer_search_applies(s)) return false;
   StableAnswerSearch search(s, t, p, fmix, err);
-  return search.run(unstable_x, answer);
+  return search.run(origin, answer);
 }
 
 }  // namespace kelmar

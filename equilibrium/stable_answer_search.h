@@ -1,5 +1,5 @@
 // The search of the specified-property flash for a stable answer, when the answer its search
-// found fails the flash's own final stability test. Where the candidate phases cannot hold the
+// found fails the flash's own final stability test, or when its search failed. Where the candidate phases cannot hold the
 // equilibrium (two liquids with one liquid candidate, say), the residual along the candidates'
 // answers can meet the spec at a temperature far from the stable answer; the stable equilibrium's
 // enthalpy and entropy rise with the temperature at fixed pressure, so its root is bracketed by
@@ -53,15 +53,15 @@ bool complete_stability_test(double t, double p, int np, const int* labels, cons
 // True when the search below applies: a temperature sought for an enthalpy or entropy spec.
 bool stable_answer_search_applies(const SpecifiedSearch& s);
 
-// Search for a stable answer of S at pressure P (feed ratio FMIX) after the answer at
-// UNSTABLE_X failed the final test: stable points are sought along the free variable, outward
-// from it in doubling steps and then by bisection between stable and unstable points, until two
-// stable points of opposite residual bracket the root; the search across phase-set changes
-// (AXFLSI) then runs from them, and its answer must pass the final test. True with ANSWER (and
-// T, P, FMIX at it) when a stable answer was found; its search's warnings are in ERR. False
-// when none was found within the search's evaluations: T, P and FMIX are restored and ANSWER
-// is unchanged.
-bool search_stable_answer(const SpecifiedSearch& s, double unstable_x, double& t, double& p,
+// Search for a stable answer of S at pressure P (feed ratio FMIX) from ORIGIN, a value of the
+// free variable without one (an answer that failed the final test, or where a search failed):
+// stable points are sought along the free variable, outward from it in doubling steps and then
+// by bisection between stable and unstable points, until two stable points of opposite residual
+// bracket the root; the search across phase-set changes (AXFLSI) then runs from them, and its
+// answer must pass the final test. True with ANSWER (and T, P, FMIX at it) when a stable answer
+// was found; its search's warnings are in ERR. False when none was found within the search's
+// evaluations: T, P and FMIX are restored and ANSWER is unchanged.
+bool search_stable_answer(const SpecifiedSearch& s, double origin, double& t, double& p,
                           double& fmix, SpecifiedAnswer& answer, ErrorList& err);
 
 }  // namespace kelmar

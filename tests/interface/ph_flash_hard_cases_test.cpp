@@ -262,6 +262,18 @@ TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
       // At the start temperature the two liquids cannot be labelled (no residual there).
       {"methanol and propane with a trace of hydrogen", {kHydrogen, kMethanol, kPropane},
        {5.2575e-06, 1.7133389668717875, 2.0437552977631759}, 1208566.5315, 368.43285184153251},
+      // The cheap search's pair lies among one-phase answers that are unstable at 115-150 K,
+      // where the search ran out; the stable answer is at 253.85 K.
+      {"eight compounds at 11.4 kPa",
+       {kPropane, kBenzene, kHydrogen, kMethanol, kMethane, kCarbonDioxide, kToluene, kButane},
+       {0.002559437919891802, 0.19434144436340481, 0.036933367833787201, 0.0084620559081405294,
+        0.54089889075240383, 0.0030000008691603471, 0.0026764959764614478,
+        0.013315182151853618},
+       11412.645822584882, 253.85045835075624},
+      // The first point of the cheap search's pair has phases the candidates cannot label.
+      {"biphenyl, hydrogen and methanol at 3.6 MPa", {kBiphenyl, kHydrogen, kMethanol},
+       {0.002472461658751827, 0.0022967072917913856, 0.022017742459545023}, 3603474.9602798834,
+       466.8854978376886},
       // A feed of 1e-11 mol: an absolute tolerance of 1e-3 J holds at any temperature.
       {"1e-11 mol of propane and methanol", {kPropane, kMethanol},
        {1.8785644530075075e-11, 4.0132137868995588e-11}, 20173.51, 686.75016432694042},
