@@ -54,9 +54,9 @@ constexpr bool kAssertPtStability = false;       // (a)
 constexpr bool kAssertTraceFugacity = false;     // (e)
 constexpr double kTraceLnFugacityLimit = 1e-7;   // (e): bound of |ln(x phi)_A - ln(x phi)_B|
 // Counts of the PH flash, switched on by the mends of the PH flash:
-constexpr bool kAssertPhStability = false;       // (b)
-constexpr bool kAssertPhConverges = false;       // (c)
-constexpr bool kAssertPhTemperature = false;     // (d)
+constexpr bool kAssertPhStability = true;        // (b)
+constexpr bool kAssertPhConverges = true;        // (c)
+constexpr bool kAssertPhTemperature = true;      // (d)
 
 constexpr double kDroppedFractionLimit = 6e-18;
 constexpr int kRoundTripPoints = KELMAR_ROUND_TRIP_POINTS;
