@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/ph_flash_support.h"
@@ -30,8 +31,8 @@ constexpr double kSplitTolerance = 1e-4;        // mol per mol of feed, against 
 const char* const kNames[12] = {"methane", "ethane", "propane", "butane", "CO2", "H2",
                                 "water", "methanol", "benzene", "toluene", "biphenyl", "C30+"};
 
-// What is wrong with a PH answer at H (empty when nothing): its status, codes, temperature
-// against T0, and the independent stability check.
+// What is wrong with a PH answer (empty when nothing): its status, codes, temperature against
+// T0, and the independent stability check.
 std::string judge(const PhResult& r, const std::vector<int>& idx, const std::vector<double>& z,
                   double p, double t0) {
   char line[256];
@@ -56,13 +57,13 @@ std::string judge(const PhResult& r, const std::vector<int>& idx, const std::vec
 
 // The PH flash at the total enthalpy of the PT answer at T0 (which must be a clean equilibrium).
 std::string round_trip(const std::vector<int>& idx, const std::vector<double>& z, double p,
-                       double t0, PhResult* out = nullptr) {
+                       double t0, double& t_found) {
   const PtResult pt = pt_flash(idx, z, t0, p);
   double h = 0.0;
   if (pt.status != 0 || !interface_codes().empty() || !total_enthalpy(pt, h))
     return "no clean PT reference";
   const PhResult r = ph_flash(idx, z, p, h);
-  if (out != nullptr) *out = r;
+  t_found = r.t;
   return judge(r, idx, z, p, t0);
 }
 
@@ -97,6 +98,19 @@ double saturation_temperature(int c, double p) {
   return 0.5 * (a + b);
 }
 
+// The total molar enthalpy of pure compound C at P inside its two-phase region with vapour
+// fraction Q (the lever rule at the saturation temperature TS).
+bool saturated_enthalpy(int c, double p, double q, double& ts, double& h) {
+  ts = saturation_temperature(c, p);
+  const double x = 1.0;
+  double hl = 0.0, hv = 0.0;
+  if (!total_phase_enthalpy(kLiquidPhase, ts, p, {c}, &x, hl) ||
+      !total_phase_enthalpy(kVapourPhase, ts, p, {c}, &x, hv) || !(hv > hl))
+    return false;
+  h = (1.0 - q) * hl + q * hv;
+  return true;
+}
+
 TEST(PhFlashHardCases, PureCompoundsInsideTheirTwoPhaseRegionNearTheCriticalPoint) {
   ASSERT_TRUE(initialise_package());
   int cases = 0;
@@ -105,15 +119,11 @@ TEST(PhFlashHardCases, PureCompoundsInsideTheirTwoPhaseRegionNearTheCriticalPoin
     const double pc = tangent_plane::compound_constant(c, "CRITICALPRESSURE");
     for (const double share : {0.99, 0.999, 0.9999}) {
       const double p = share * pc;
-      const double ts = saturation_temperature(c, p);
-      const double x = 1.0;
-      double hl = 0.0, hv = 0.0;
-      ASSERT_TRUE(total_phase_enthalpy(kLiquidPhase, ts, p, {c}, &x, hl)) << kNames[c];
-      ASSERT_TRUE(total_phase_enthalpy(kVapourPhase, ts, p, {c}, &x, hv)) << kNames[c];
-      ASSERT_GT(hv, hl) << kNames[c] << " " << share;
       for (const double q : {1e-4, 1e-3, 0.01, 0.5, 0.99, 0.999, 0.9999}) {
         ++cases;
-        const PhResult r = ph_flash({c}, {1.0}, p, (1.0 - q) * hl + q * hv);
+        double ts = 0.0, h = 0.0;
+        ASSERT_TRUE(saturated_enthalpy(c, p, q, ts, h)) << kNames[c] << " " << share;
+        const PhResult r = ph_flash({c}, {1.0}, p, h);
         const std::string fault = judge(r, {c}, {1.0}, p, ts);
         EXPECT_EQ(fault, "") << kNames[c] << " at " << share << " Pc, vapour fraction " << q;
         if (!fault.empty()) continue;
@@ -129,12 +139,31 @@ TEST(PhFlashHardCases, PureCompoundsInsideTheirTwoPhaseRegionNearTheCriticalPoin
               "against the lever rule %.3g\n", cases, worst_t, worst_split);
 }
 
-// A three-phase line of a binary at fixed pressure: its temperature and the compositions of its
-// three phases, from the PT answers just below and just above it.
+// A three-phase line of a binary at fixed pressure P: its temperature, the interface phases and
+// compositions of its three phases (the vapour V and the liquids A and B), their total molar
+// enthalpies, and the feed's first fraction Z0. Along the line the vapour fraction q runs from
+// 0 to QMAX, where one liquid is used up.
 struct ThreePhaseLine {
-  double t = 0.0;
-  std::array<int, 3> phase{};           // interface phases; the vapour is one of them
+  double t = 0.0, p = 0.0, z0 = 0.0;
+  std::array<int, 3> phase{};
   std::array<std::array<double, 2>, 3> x{};
+  std::array<double, 3> h{};
+  int v = 0, a = 1, b = 2;
+  double qmax = 0.0;
+
+  // The fraction of liquid A at vapour fraction Q, from the balance of the first compound.
+  double beta_a(double q) const {
+    const auto& xa = x[static_cast<std::size_t>(a)];
+    const auto& xb = x[static_cast<std::size_t>(b)];
+    const auto& y = x[static_cast<std::size_t>(v)];
+    return (z0 - q * y[0] - (1.0 - q) * xb[0]) / (xa[0] - xb[0]);
+  }
+  // The total molar enthalpy of the feed at vapour fraction Q.
+  double enthalpy(double q) const {
+    const double ba = beta_a(q);
+    return ba * h[static_cast<std::size_t>(a)] + (1.0 - q - ba) * h[static_cast<std::size_t>(b)] +
+           q * h[static_cast<std::size_t>(v)];
+  }
 };
 
 // The line between T_BELOW and T_ABOVE, where the PT answer changes from two phases to two
@@ -166,6 +195,8 @@ bool find_three_phase_line(const std::vector<int>& idx, const std::vector<double
     }
   }
   line.t = 0.5 * (t_below + t_above);
+  line.p = p;
+  line.z0 = z[0] / (z[0] + z[1]);
   int n = 0;
   for (const PtResult* r : {&lo, &hi})
     for (int k = 0; k < r->np; ++k) {
@@ -176,7 +207,20 @@ bool find_three_phase_line(const std::vector<int>& idx, const std::vector<double
       line.x[static_cast<std::size_t>(n)] = {r->X(0, k), r->X(1, k)};
       ++n;
     }
-  return n == 3;
+  if (n != 3) return false;
+  line.v = 0;
+  while (line.v < 3 && line.phase[static_cast<std::size_t>(line.v)] != kVapourPhase) ++line.v;
+  if (line.v == 3) return false;
+  line.a = line.v == 0 ? 1 : 0;
+  line.b = 3 - line.v - line.a;
+  for (std::size_t k = 0; k < 3; ++k)
+    if (!total_phase_enthalpy(line.phase[k], line.t, p, idx, line.x[k].data(), line.h[k])) return false;
+  // beta_a and 1 - q - beta_a are linear in q: each vanishes once.
+  const double a0 = line.beta_a(0.0), da = line.beta_a(1.0) - a0;
+  line.qmax = 1.0;
+  for (const double q : {da != 0.0 ? -a0 / da : 2.0, (1.0 - a0) / (1.0 + da)})
+    if (q > 0.0) line.qmax = std::min(line.qmax, q);
+  return true;
 }
 
 TEST(PhFlashHardCases, ThreePhaseLinesWithSmallAndLargeVapourFractions) {
@@ -200,49 +244,34 @@ TEST(PhFlashHardCases, ThreePhaseLinesWithSmallAndLargeVapourFractions) {
       {"water 0.5 / toluene at 6 MPa", kToluene, 0.5, 6e6, 519.0, 521.0},
   };
   int cases = 0;
+  double worst_t = 0.0;
   for (const Line& l : lines) {
     const std::vector<int> idx{kWater, l.other};
     const std::vector<double> z{l.water, 1.0 - l.water};
     ThreePhaseLine line;
     ASSERT_TRUE(find_three_phase_line(idx, z, l.p, l.t_below, l.t_above, line)) << l.name;
-    // The fractions along the line as the vapour fraction q goes: q_a(q) of the first liquid
-    // from the water balance, the second liquid the rest; q ends where one liquid is used up.
-    int v = 0;
-    while (v < 3 && line.phase[static_cast<std::size_t>(v)] != kVapourPhase) ++v;
-    ASSERT_LT(v, 3) << l.name;
-    const int a = v == 0 ? 1 : 0, b = 3 - v - a;
-    const auto& xa = line.x[static_cast<std::size_t>(a)];
-    const auto& xb = line.x[static_cast<std::size_t>(b)];
-    const auto& y = line.x[static_cast<std::size_t>(v)];
-    auto beta_a = [&](double q) { return (z[0] - q * y[0] - (1.0 - q) * xb[0]) / (xa[0] - xb[0]); };
-    // beta_a and 1 - q - beta_a are linear in q: each vanishes once.
-    const double da = beta_a(1.0) - beta_a(0.0);
-    const double qa = da != 0.0 ? -beta_a(0.0) / da : 2.0;
-    const double qb = (1.0 - beta_a(0.0)) / (1.0 + da);
-    double qmax = 1.0;
-    for (double q : {qa, qb})
-      if (q > 0.0) qmax = std::min(qmax, q);
-    double h_phase[3];
-    for (int k = 0; k < 3; ++k) {
-      const std::array<double, 2>& xk = line.x[static_cast<std::size_t>(k)];
-      ASSERT_TRUE(total_phase_enthalpy(line.phase[static_cast<std::size_t>(k)], line.t, l.p, idx,
-                                       xk.data(), h_phase[k]));
-    }
-    for (const double share : {1e-5, 1e-3, 0.01, 0.5, 0.99, 0.999, 0.9999}) {
+    const double qmax = line.qmax;
+    // Vapour fractions as shares of the line's range, and 1e-4 and 1e-3 of the feed.
+    std::vector<double> fractions;
+    for (const double share : {1e-5, 1e-3, 0.01, 0.5, 0.99, 0.999, 0.9999})
+      fractions.push_back(share * qmax);
+    for (const double q : {1e-4, 1e-3})
+      if (q < qmax) fractions.push_back(q);
+    for (const double q : fractions) {
       ++cases;
-      const double q = share * qmax, ba = beta_a(q), bb = 1.0 - q - ba;
-      const double h = ba * h_phase[a] + bb * h_phase[b] + q * h_phase[v];
-      const PhResult r = ph_flash(idx, z, l.p, h);
+      const double share = q / qmax;
+      const PhResult r = ph_flash(idx, z, l.p, line.enthalpy(q));
       const std::string fault = judge(r, idx, z, l.p, line.t);
       EXPECT_EQ(fault, "") << l.name << ", vapour fraction " << q << " (" << share << " of "
                            << qmax << ")";
+      if (fault.empty()) worst_t = std::max(worst_t, std::fabs(r.t - line.t));
       if (fault.empty() && share >= 1e-3 && share <= 0.999) {
         EXPECT_EQ(r.np, 3) << l.name << " " << q;
         EXPECT_NEAR(r.amount_of(kVapourPhase), q, kSplitTolerance) << l.name << " " << q;
       }
     }
   }
-  std::printf("Three-phase lines: %d cases\n", cases);
+  std::printf("Three-phase lines: %d cases, worst |T - T_line| %.3g K\n", cases, worst_t);
 }
 
 // PT answers whose enthalpies misled the flash: around them, the nearby temperatures too.
@@ -278,24 +307,37 @@ TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
       {"1e-11 mol of propane and methanol", {kPropane, kMethanol},
        {1.8785644530075075e-11, 4.0132137868995588e-11}, 20173.51, 686.75016432694042},
   };
+  double worst = 0.0;
   for (const Case& c : cases)
     for (const double dt : {0.0, -1.0, -0.1, 0.1, 1.0}) {
-      const std::string fault = round_trip(c.idx, c.z, c.p, c.t0 + dt);
+      double t = 0.0;
+      const std::string fault = round_trip(c.idx, c.z, c.p, c.t0 + dt, t);
       EXPECT_EQ(fault, "") << c.name << " at T0 " << (dt >= 0.0 ? "+ " : "- ") << std::fabs(dt);
+      if (fault.empty()) worst = std::max(worst, std::fabs(t - c.t0 - dt));
     }
+  std::printf("Answers that misled the flash: %zu cases, worst |T - T_PT| %.3g K\n",
+              5 * cases.size(), worst);
 }
 
 // The normalised feed scaled by 1e-12 and by 1e3 (and the same molar enthalpy) gives the
-// normalised feed's temperature.
+// normalised feed's temperature: at the enthalpies of PT answers, of a pure compound close to
+// its critical point and of a state on a three-phase line.
 TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
   ASSERT_TRUE(initialise_package());
   struct Case {
+    std::string name;
+    std::vector<int> idx;
+    std::vector<double> z;
+    double p, h;
+  };
+  std::vector<Case> cases;
+  struct PtCase {
     const char* name;
     std::vector<int> idx;
     std::vector<double> z;
     double p, t0;
   };
-  const std::vector<Case> cases = {
+  const std::vector<PtCase> pt_cases = {
       {"natural gas", {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
        {0.8, 0.08, 0.05, 0.03, 0.04}, 4e6, 220.0},
       {"gas with water and a heavy end",
@@ -305,23 +347,40 @@ TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
        22942590.623488687, 380.03067272499351},
       {"propane and methanol at 20 kPa", {kPropane, kMethanol}, {0.318845, 0.681155}, 20173.51,
        686.75016432694042},
-      {"water boiling", {kWater}, {1.0}, 101325.0, 373.0},
   };
-  for (const Case& c : cases) {
+  for (const PtCase& c : pt_cases) {
     const PtResult pt = pt_flash(c.idx, c.z, c.t0, c.p);
     double h = 0.0;
     ASSERT_EQ(pt.status, 0) << c.name;
     ASSERT_TRUE(total_enthalpy(pt, h)) << c.name;
-    if (c.idx.size() == 1) h += 0.5 * 40000.0;  // inside the boiling region
-    const PhResult one = ph_flash(c.idx, c.z, c.p, h);
+    cases.push_back({c.name, c.idx, c.z, c.p, h});
+  }
+  const double water_pc = tangent_plane::compound_constant(kWater, "CRITICALPRESSURE");
+  for (const auto& [name, p, q] : {std::tuple{"water boiling at 101325 Pa", 101325.0, 0.5},
+                                   std::tuple{"water at 0.999 Pc, vapour fraction 0.01",
+                                              0.999 * water_pc, 0.01}}) {
+    double ts = 0.0, h = 0.0;
+    ASSERT_TRUE(saturated_enthalpy(kWater, p, q, ts, h)) << name;
+    cases.push_back({name, {kWater}, {1.0}, p, h});
+  }
+  {
+    ThreePhaseLine line;
+    ASSERT_TRUE(find_three_phase_line({kWater, kButane}, {0.8, 0.2}, 3e6, 403.0, 404.0, line));
+    cases.push_back({"water 0.8 / butane at 3 MPa, vapour fraction 0.001", {kWater, kButane},
+                     {0.8, 0.2}, 3e6, line.enthalpy(0.001)});
+  }
+  double worst = 0.0;
+  for (const Case& c : cases) {
+    const PhResult one = ph_flash(c.idx, c.z, c.p, c.h);
     ASSERT_EQ(judge(one, c.idx, c.z, c.p, one.t), "") << c.name;
     for (const double scale : {1e-12, 1e3}) {
       std::vector<double> zs = c.z;
       for (double& v : zs) v *= scale;
-      const PhResult r = ph_flash(c.idx, zs, c.p, h);
+      const PhResult r = ph_flash(c.idx, zs, c.p, c.h);
       ASSERT_EQ(r.status, 0) << c.name << " x " << scale;
       EXPECT_TRUE(r.codes.empty()) << c.name << " x " << scale;
       EXPECT_NEAR(r.t, one.t, kScaleTolerance) << c.name << " x " << scale;
+      worst = std::max(worst, std::fabs(r.t - one.t));
       ASSERT_EQ(r.np, one.np) << c.name << " x " << scale;
       for (int k = 0; k < r.np; ++k)
         EXPECT_NEAR(r.amounts[static_cast<std::size_t>(k)] / scale,
@@ -329,6 +388,8 @@ TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
             << c.name << " x " << scale;
     }
   }
+  std::printf("Scaled feeds: %zu cases by 1e-12 and 1e3, worst |T - T_normalised| %.3g K\n",
+              cases.size(), worst);
 }
 
 }  // namespace
