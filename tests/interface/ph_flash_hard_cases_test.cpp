@@ -274,16 +274,18 @@ TEST(PhFlashHardCases, ThreePhaseLinesWithSmallAndLargeVapourFractions) {
   std::printf("Three-phase lines: %d cases, worst |T - T_line| %.3g K\n", cases, worst_t);
 }
 
+// A feed at pressure P whose PT answer at T0 gives the enthalpy of a case.
+struct PtState {
+  const char* name;
+  std::vector<int> idx;
+  std::vector<double> z;
+  double p, t0;
+};
+
 // PT answers whose enthalpies misled the flash: around them, the nearby temperatures too.
 TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
   ASSERT_TRUE(initialise_package());
-  struct Case {
-    const char* name;
-    std::vector<int> idx;
-    std::vector<double> z;
-    double p, t0;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PtState> cases = {
       // Below about 370 K the candidates cannot hold the two liquids; their one-liquid answers
       // meet the enthalpy near 300 K.
       {"propane and methanol at 22.9 MPa", {kPropane, kMethanol},
@@ -308,7 +310,7 @@ TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
        {1.8785644530075075e-11, 4.0132137868995588e-11}, 20173.51, 686.75016432694042},
   };
   double worst = 0.0;
-  for (const Case& c : cases)
+  for (const PtState& c : cases)
     for (const double dt : {0.0, -1.0, -0.1, 0.1, 1.0}) {
       double t = 0.0;
       const std::string fault = round_trip(c.idx, c.z, c.p, c.t0 + dt, t);
@@ -331,13 +333,7 @@ TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
     double p, h;
   };
   std::vector<Case> cases;
-  struct PtCase {
-    const char* name;
-    std::vector<int> idx;
-    std::vector<double> z;
-    double p, t0;
-  };
-  const std::vector<PtCase> pt_cases = {
+  const std::vector<PtState> pt_cases = {
       {"natural gas", {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
        {0.8, 0.08, 0.05, 0.03, 0.04}, 4e6, 220.0},
       {"gas with water and a heavy end",
@@ -348,7 +344,7 @@ TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
       {"propane and methanol at 20 kPa", {kPropane, kMethanol}, {0.318845, 0.681155}, 20173.51,
        686.75016432694042},
   };
-  for (const PtCase& c : pt_cases) {
+  for (const PtState& c : pt_cases) {
     const PtResult pt = pt_flash(c.idx, c.z, c.t0, c.p);
     double h = 0.0;
     ASSERT_EQ(pt.status, 0) << c.name;
