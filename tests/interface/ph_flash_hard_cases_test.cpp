@@ -171,9 +171,10 @@ struct ThreePhaseLine {
 bool find_three_phase_line(const std::vector<int>& idx, const std::vector<double>& z, double p,
                            double t_below, double t_above, ThreePhaseLine& line) {
   auto phases = [](const PtResult& r) {
+    if (r.status != 0 || r.np != 2) return -1;
     int s = 0;
     for (int k = 0; k < r.np; ++k) s |= 1 << r.present[static_cast<std::size_t>(k)];
-    return r.status == 0 && r.np == 2 ? s : -1;
+    return s;
   };
   PtResult lo = pt_flash(idx, z, t_below, p), hi = pt_flash(idx, z, t_above, p);
   const int below = phases(lo);
