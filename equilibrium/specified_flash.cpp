@@ -3,7 +3,10 @@
 // The search runs in two stages: its start (AXFSPP for the property specs, AXFSPF for
 // the phase-fraction ones) evaluates the first two points; the search across phase-set changes
 // (AXFLSI) continues from them to the solution. The outcome of the search is mapped to the
-// flash's own codes; a search that did not converge is a failure.
+// flash's own codes; a search that did not converge is a failure. An answer that fails the final
+// stability test, and a search that failed, are followed by the search for a stable answer along
+// the temperature (stable_answer_search.h); only where it finds none does the flash return the
+// unstable answer with its warning, or its failure.
 #include <algorithm>
 #include <array>
 #include <cmath>
