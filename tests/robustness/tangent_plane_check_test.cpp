@@ -114,7 +114,7 @@ TEST(TangentPlaneCheck, FindsTheLowerEquilibriumAFreeCandidateHolds) {
   a.present = {kLiquidPhase, -1, -1};
   a.amounts = {total, 0.0, 0.0};
   a.x.assign(15, 0.0);
-  for (int i = 0; i < 5; ++i) a.x[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)] / total;
+  for (std::size_t i = 0; i < 5; ++i) a.x[i] = a.z[i] / total;
   const StabilityVerdict v = check_stability(a);
   ASSERT_TRUE(v.evaluated);
   EXPECT_LT(v.lowest_liquid.tm, -1.0);
