@@ -51,7 +51,7 @@ using namespace kelmar::testing;
 // is printed only.
 // Counts of the PT flash:
 constexpr bool kAssertPtStability = true;        // (a)
-constexpr bool kAssertTraceFugacity = false;     // (e)
+constexpr bool kAssertTraceFugacity = true;      // (e)
 constexpr double kTraceLnFugacityLimit = 1e-7;   // (e): bound of |ln(x phi)_A - ln(x phi)_B|
 // Counts of the PH flash, switched on by the mends of the PH flash:
 constexpr bool kAssertPhStability = false;       // (b)
