@@ -1,9 +1,14 @@
-// PPPTFLASH where the present set is unstable against a trial that has no room in its group:
-// the flash places an unstable trial where a candidate can hold it, in a free candidate or in
-// place of a present phase, when that lowers the Gibbs energy, and keeps its warning where the
-// set still cannot be extended. Judged by the independent stability check.
+// PPPTFLASH on hard cases, judged by the independent stability check: states a hair's breadth
+// from three-phase lines and boundaries (an incipient phase of 1e-5 of the feed), near-critical
+// pure compounds, mixtures of the PH flash's hard cases; and sets unstable against a trial that
+// has no room in its group, where the flash places an unstable trial where a candidate can
+// hold it, in a free candidate or in place of a present phase, when that lowers the Gibbs
+// energy, and keeps its warning where the set still cannot be extended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/support/tangent_plane_check.h"
@@ -83,6 +88,109 @@ TEST(PtFlashHardCases, TrialTakesThePlaceOfATracePhaseOfItsGroup) {
   EXPECT_TRUE(check.unstable());  // against the C30+ liquid
   EXPECT_FALSE(check.missed_holdable());
 }
+
+struct HardCase {
+  const char* name;
+  std::vector<int> idx;
+  std::vector<double> z;
+  double t, p;
+  std::vector<int> phases;  // the interface phases expected present, in any order
+};
+
+// Three-phase lines of the package at fixed pressure, found by bisection on the flash's answer:
+// water-butane at 3 MPa (one temperature, a binary's three phases have no freedom left),
+// water-propane-C30+ at 2 MPa (a vapour appears, and then the aqueous liquid goes), and
+// water-benzene-methane at 300 K (the vapour goes at about 28.5 MPa).
+constexpr double kWaterButaneLine = 403.617945164614;
+constexpr double kVapourAppears = 343.495641893167;
+constexpr double kAqueousGoes = 462.069514029463;
+constexpr double kVapourGoes = 28535183.9019;
+
+const std::vector<HardCase>& hard_cases() {
+  static const std::vector<HardCase> cases = {
+      {"WaterButaneJustBelowItsThreePhaseLine", {kWater, kButane}, {0.8, 0.2},
+       kWaterButaneLine - 1e-4, 3e6, {kLiquidPhase, kAqueousPhase}},
+      {"WaterButaneJustAboveItsThreePhaseLine", {kWater, kButane}, {0.8, 0.2},
+       kWaterButaneLine + 1e-4, 3e6, {kVapourPhase, kAqueousPhase}},
+      {"WaterPropaneC30JustBeforeTheVapourAppears", {kWater, kPropane, kPseudoC30},
+       {0.5, 0.3, 0.2}, kVapourAppears - 1e-3, 2e6, {kLiquidPhase, kAqueousPhase}},
+      {"WaterPropaneC30JustAfterTheVapourAppeared", {kWater, kPropane, kPseudoC30},
+       {0.5, 0.3, 0.2}, kVapourAppears + 1e-3, 2e6, {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {"WaterPropaneC30JustBeforeTheAqueousLiquidGoes",
+       {kWater, kPropane, kPseudoC30}, {0.5, 0.3, 0.2}, kAqueousGoes - 1e-3, 2e6,
+       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {"WaterPropaneC30JustAfterTheAqueousLiquidWent", {kWater, kPropane, kPseudoC30},
+       {0.5, 0.3, 0.2}, kAqueousGoes + 1e-3, 2e6, {kVapourPhase, kLiquidPhase}},
+      {"WaterBenzeneMethaneJustBelowThePressureWhereTheVapourGoes",
+       {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3}, 300.0, kVapourGoes * 0.9999,
+       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {"WaterBenzeneMethaneJustAboveIt", {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3},
+       300.0, kVapourGoes * 1.0001, {kLiquidPhase, kAqueousPhase}},
+      {"NaturalGasWithWaterAndAHeavyEnd",
+       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
+       {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6,
+       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {"PropaneMethanolAt23MPa", {kPropane, kMethanol},
+       {2.6249800508574039, 3.2381069185897049}, 380.03067272499351, 22942590.623488687,
+       {kVapourPhase, kLiquidPhase}},
+      {"MethanolPropaneWithATraceOfHydrogen", {kHydrogen, kMethanol, kPropane},
+       {5.2575e-06, 1.7133389668717875, 2.0437552977631759}, 368.43285184153251, 1208566.5315,
+       {kVapourPhase, kLiquidPhase}},
+      {"MethaneAtACriticalPressureFraction0_9999", {kMethane}, {1.0}, 190.56057, 4598740.08,
+       {}},
+      {"WaterAtACriticalPressureFraction0_9999", {kWater}, {1.0}, 647.08691,
+       0.9999 * 22064000.0, {}},
+  };
+  return cases;
+}
+
+class PtFlashHardTable : public ::testing::TestWithParam<HardCase> {};
+
+// The expected phases, an equilibrium of them (material balance, equal ln(x phi) of every
+// component present in two phases), and stable by the independent check.
+TEST_P(PtFlashHardTable, IsTheStableEquilibriumOfTheExpectedPhases) {
+  ASSERT_TRUE(initialise_package());
+  const HardCase& c = GetParam();
+  const PtResult r = pt_flash(c.idx, c.z, c.t, c.p);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(interface_codes().empty()) << ::testing::PrintToString(interface_codes());
+  if (c.phases.empty()) {
+    EXPECT_EQ(r.np, 1);
+  } else {
+    std::vector<int> got(r.present.begin(), r.present.begin() + std::max(0, r.np));
+    std::vector<int> want = c.phases;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+  }
+  const int n = r.n();
+  for (int i = 0; i < n; ++i) {
+    double m = 0.0;
+    for (int k = 0; k < r.np; ++k) m += r.amounts[static_cast<std::size_t>(k)] * r.X(i, k);
+    EXPECT_NEAR(m, r.z[static_cast<std::size_t>(i)], 1e-10) << "component " << i;
+  }
+  std::vector<std::vector<double>> lnphi(static_cast<std::size_t>(r.np));
+  for (int k = 0; k < r.np; ++k)
+    ASSERT_TRUE(phase_lnphi(r.present[static_cast<std::size_t>(k)], r.t, r.p, r.idx,
+                            r.x.data() + k * n, lnphi[static_cast<std::size_t>(k)], 0));
+  for (int k = 1; k < r.np; ++k)
+    for (int i = 0; i < n; ++i) {
+      if (r.X(i, 0) <= 0.0 || r.X(i, k) <= 0.0) continue;
+      const std::size_t ii = static_cast<std::size_t>(i);
+      EXPECT_NEAR(std::log(r.X(i, k)) + lnphi[static_cast<std::size_t>(k)][ii],
+                  std::log(r.X(i, 0)) + lnphi[0][ii], 1e-7)
+          << "component " << i << ", phases 0 and " << k;
+    }
+  const StabilityVerdict check = check_stability(answer_of(r));
+  ASSERT_TRUE(check.evaluated);
+  EXPECT_FALSE(check.unstable()) << check.lowest.tm << " in phase " << check.lowest.phase
+                                 << " from " << start_name(check.lowest.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PtFlashHardTable, ::testing::ValuesIn(hard_cases()),
+                         [](const ::testing::TestParamInfo<HardCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kelmar
