@@ -39,6 +39,22 @@ int minimisation_outcome(const ErrorList& err) {
 
 }  // namespace
 
+FlashSet single_phase_set(int label, int state, Logical aux, double zf, const double* lnphi) {
+  const EquilibriumProblem& pr = problem();
+  FlashSet w;
+  w.np = 1;
+  w.labels[0] = label;
+  w.beta[0] = 1.0;
+  w.states[0] = state;
+  w.sroot[0] = aux;
+  w.zf[0] = zf;
+  for (int i = 1; i <= pr.NC; ++i) {
+    at12(w.x.data(), i, 1) = pr.Z[ComponentPos{i}];
+    at12(w.lnphi.data(), i, 1) = lnphi[i - 1];
+  }
+  return w;
+}
+
 int minimise_set(double t, double p, FlashSet& d, double gstar, int print_level, ErrorList& err) {
   int kspec = 0;
   double gnorm = 0.0, theta = 1.0, dg = 0.0;
@@ -223,7 +239,8 @@ void candidate_minimum(double t, double p, int slot, const double* u, const Flas
                   : -mc.EXPMAX;
     bool ok = evaluate(lw);
     for (int cut = 0; !ok && cut < kCandidateHalvings; ++cut) {
-      for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i) lw[i] = 0.5 * (lw[i] + last[i]);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(nc); ++i)
+        lw[i] = 0.5 * (lw[i] + last[i]);
       ok = evaluate(lw);
     }
     if (!ok) return;

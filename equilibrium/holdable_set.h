@@ -25,6 +25,11 @@ struct FlashSet {
   std::array<double, kMaxCoexisting> zf{};
 };
 
+// The single phase LABEL at the problem's normalised feed, of fraction 1, with its found STATE,
+// single-root flag AUX, compressibility factor ZF and LNPHI (by position): where the PT flash
+// starts.
+FlashSet single_phase_set(int label, int state, Logical aux, double zf, const double* lnphi);
+
 // The minimisation of a pass of the PT flash: AXPHS1 on set D (no specification; GSTAR the g* of
 // the phase just added, or positive for a start from a rearranged set), AXPHS2 on the same set
 // when AXPHS1 reported anything but its failed start and D has two or more phases. Returns 0

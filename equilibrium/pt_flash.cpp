@@ -323,16 +323,7 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
     }
 
     // 6.
-    w.np = 1;
-    w.labels[0] = label;
-    w.beta[0] = 1.0;
-    w.states[0] = state;
-    w.sroot[0] = aux;
-    w.zf[0] = z;
-    for (int i = 1; i <= nc; ++i) {
-      at12(w.x.data(), i, 1) = pr.Z[ComponentPos{i}];
-      at12(w.lnphi.data(), i, 1) = lnphi[static_cast<std::size_t>(i - 1)];
-    }
+    w = single_phase_set(label, state, aux, z, lnphi.data());
     commit_outputs();
 
     // 7.

@@ -20,24 +20,13 @@ using testing::kVapourSlot;
 // The most stable single phase of the problem set up for FEED at T and P, as the PT flash
 // starts from it.
 FlashSet single_phase(double t, double p) {
-  FlashSet w;
   int label = 0, state = 0, aux = 0;
   double zf = 0.0;
   std::array<double, kMaxComponents> lnphi{};
   ErrorBuffer<10> err;
   AXMSSP(t, p, label, state, aux, lnphi.data(), zf, -1, err);
   EXPECT_EQ(err.count, 0);
-  w.np = 1;
-  w.labels[0] = label;
-  w.beta[0] = 1.0;
-  w.states[0] = state;
-  w.sroot[0] = aux;
-  w.zf[0] = zf;
-  for (int i = 1; i <= problem().NC; ++i) {
-    at12(w.x.data(), i, 1) = problem().Z[ComponentPos{i}];
-    at12(w.lnphi.data(), i, 1) = lnphi[static_cast<std::size_t>(i - 1)];
-  }
-  return w;
+  return single_phase_set(label, state, aux, zf, lnphi.data());
 }
 
 double gibbs(double t, double p, const FlashSet& w) {

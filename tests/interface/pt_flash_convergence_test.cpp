@@ -17,16 +17,9 @@ namespace {
 
 using namespace kelmar::testing;
 
-struct ScarceCase {
-  const char* name;
-  std::vector<int> idx;
-  std::vector<double> z;
-  double t, p;
-};
-
 TEST(PtFlashConvergence, ComponentsScarceInTheFeedButRichInAPhase) {
   ASSERT_TRUE(initialise_package());
-  const std::vector<ScarceCase> cases = {
+  const std::vector<FlashState> cases = {
       {"butane off C30+", {kButane, kPseudoC30}, {0.00226311, 0.181932}, 456.644681, 30021.5},
       {"methane over benzene", {kBenzene, kMethane}, {0.6137, 0.001862}, 187.583, 27211.2},
       {"hydrogen and propane over water",
@@ -35,7 +28,7 @@ TEST(PtFlashConvergence, ComponentsScarceInTheFeedButRichInAPhase) {
        325.705214,
        38617.5},
   };
-  for (const ScarceCase& c : cases) {
+  for (const FlashState& c : cases) {
     const PtResult r = pt_flash(c.idx, c.z, c.t, c.p);
     ASSERT_EQ(r.status, 0) << c.name;
     EXPECT_TRUE(interface_codes().empty()) << c.name;
@@ -54,7 +47,7 @@ TEST(PtFlashConvergence, ComponentsScarceInTheFeedButRichInAPhase) {
 // Every component present in two phases, traces included, to 1e-8 in ln(x phi).
 TEST(PtFlashConvergence, ComponentsInTracesHaveEqualLnFugacities) {
   ASSERT_TRUE(initialise_package());
-  const std::vector<ScarceCase> cases = {
+  const std::vector<FlashState> cases = {
       {"C30+ at 5e-17 in the vapour of a hydrocarbon-methanol mixture",
        {kMethanol, kEthane, kPropane, kCarbonDioxide, kMethane, kPseudoC30, kHydrogen, kBenzene,
         kBiphenyl, kButane, kToluene},
@@ -72,7 +65,7 @@ TEST(PtFlashConvergence, ComponentsInTracesHaveEqualLnFugacities) {
         0.0031566810717626793},
        317.37132779226044, 39900.605646004304},
   };
-  for (const ScarceCase& c : cases) {
+  for (const FlashState& c : cases) {
     const PtResult r = pt_flash(c.idx, c.z, c.t, c.p);
     ASSERT_EQ(r.status, 0) << c.name;
     ASSERT_EQ(r.np, 2) << c.name;

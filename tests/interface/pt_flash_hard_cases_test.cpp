@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pt_flash_checks.h"
 #include "tests/support/tangent_plane_check.h"
 
 namespace kelmar {
@@ -22,6 +23,23 @@ bool has_code(int code) {
   for (int c : interface_codes())
     if (c == code) return true;
   return false;
+}
+
+// The vapour and the liquid of a two-phase answer R, with their fractions of the feed.
+struct VapourAndLiquid {
+  int v = -1, l = -1;
+  double vapour = 0.0, liquid = 0.0;
+};
+VapourAndLiquid vapour_and_liquid(const PtResult& r) {
+  VapourAndLiquid s;
+  EXPECT_EQ(r.np, 2);
+  s.v = r.find(kVapourPhase);
+  s.l = r.find(kLiquidPhase);
+  double total = 0.0;
+  for (double zi : r.z) total += zi;
+  if (s.v >= 0) s.vapour = r.amounts[static_cast<std::size_t>(s.v)] / total;
+  if (s.l >= 0) s.liquid = r.amounts[static_cast<std::size_t>(s.l)] / total;
+  return s;
 }
 
 // G per mole of feed of the feed as one phase of interface phase PHASE.
@@ -46,15 +64,12 @@ TEST(PtFlashHardCases, FreeVapourHoldsTheTrialItsGroupHasNoRoomFor) {
                               368.68615477821686, 16893572.109377865);
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(interface_codes().empty()) << ::testing::PrintToString(interface_codes());
-  ASSERT_EQ(r.np, 2);
-  const int v = r.find(kVapourPhase), l = r.find(kLiquidPhase);
-  ASSERT_GE(v, 0);
-  ASSERT_GE(l, 0);
-  double total = 0.0;
-  for (double zi : r.z) total += zi;
-  EXPECT_NEAR(r.amounts[static_cast<std::size_t>(v)] / total, 0.0033, 0.0003);
-  EXPECT_GT(r.X(0, v), 0.5);   // the vapour is mostly ethane
-  EXPECT_GT(r.X(4, l), 0.99);  // the liquid mostly methanol
+  const VapourAndLiquid s = vapour_and_liquid(r);
+  ASSERT_GE(s.v, 0);
+  ASSERT_GE(s.l, 0);
+  EXPECT_NEAR(s.vapour, 0.0033, 0.0003);
+  EXPECT_GT(r.X(0, s.v), 0.5);   // the vapour is mostly ethane
+  EXPECT_GT(r.X(4, s.l), 0.99);  // the liquid mostly methanol
   EXPECT_LT(result_g(r), single_phase_g(r, kLiquidPhase) - 1e-4);
   const StabilityVerdict check = check_stability(answer_of(r));
   ASSERT_TRUE(check.evaluated);
@@ -73,14 +88,11 @@ TEST(PtFlashHardCases, TrialTakesThePlaceOfATracePhaseOfItsGroup) {
                               231.89783880210274, 9864642.2113678325);
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(has_code(-20001) || has_code(-20002)) << ::testing::PrintToString(interface_codes());
-  ASSERT_EQ(r.np, 2);
-  const int v = r.find(kVapourPhase), l = r.find(kLiquidPhase);
-  ASSERT_GE(v, 0);
-  ASSERT_GE(l, 0);
-  double total = 0.0;
-  for (double zi : r.z) total += zi;
-  EXPECT_NEAR(r.amounts[static_cast<std::size_t>(l)] / total, 0.109, 0.002);
-  EXPECT_GT(r.X(0, l), 0.99);  // a methanol liquid
+  const VapourAndLiquid s = vapour_and_liquid(r);
+  ASSERT_GE(s.v, 0);
+  ASSERT_GE(s.l, 0);
+  EXPECT_NEAR(s.liquid, 0.109, 0.002);
+  EXPECT_GT(r.X(0, s.l), 0.99);  // a methanol liquid
   // The vapour with a C30+ liquid of 5e-8 has the G of the vapour at the feed to 1e-6.
   EXPECT_LT(result_g(r), single_phase_g(r, kVapourPhase) - 0.7);
   const StabilityVerdict check = check_stability(answer_of(r));
@@ -88,14 +100,6 @@ TEST(PtFlashHardCases, TrialTakesThePlaceOfATracePhaseOfItsGroup) {
   EXPECT_TRUE(check.unstable());  // against the C30+ liquid
   EXPECT_FALSE(check.missed_holdable());
 }
-
-struct HardCase {
-  const char* name;
-  std::vector<int> idx;
-  std::vector<double> z;
-  double t, p;
-  std::vector<int> phases;  // the interface phases expected present, in any order
-};
 
 // Three-phase lines of the package at fixed pressure, found by bisection on the flash's answer:
 // water-butane at 3 MPa (one temperature, a binary's three phases have no freedom left),
@@ -106,81 +110,70 @@ constexpr double kVapourAppears = 343.495641893167;
 constexpr double kAqueousGoes = 462.069514029463;
 constexpr double kVapourGoes = 28535183.9019;
 
-const std::vector<HardCase>& hard_cases() {
-  static const std::vector<HardCase> cases = {
-      {"WaterButaneJustBelowItsThreePhaseLine", {kWater, kButane}, {0.8, 0.2},
-       kWaterButaneLine - 1e-4, 3e6, {kLiquidPhase, kAqueousPhase}},
-      {"WaterButaneJustAboveItsThreePhaseLine", {kWater, kButane}, {0.8, 0.2},
-       kWaterButaneLine + 1e-4, 3e6, {kVapourPhase, kAqueousPhase}},
-      {"WaterPropaneC30JustBeforeTheVapourAppears", {kWater, kPropane, kPseudoC30},
-       {0.5, 0.3, 0.2}, kVapourAppears - 1e-3, 2e6, {kLiquidPhase, kAqueousPhase}},
-      {"WaterPropaneC30JustAfterTheVapourAppeared", {kWater, kPropane, kPseudoC30},
-       {0.5, 0.3, 0.2}, kVapourAppears + 1e-3, 2e6, {kVapourPhase, kLiquidPhase, kAqueousPhase}},
-      {"WaterPropaneC30JustBeforeTheAqueousLiquidGoes",
-       {kWater, kPropane, kPseudoC30}, {0.5, 0.3, 0.2}, kAqueousGoes - 1e-3, 2e6,
+const std::vector<FlashCase>& hard_cases() {
+  static const std::vector<FlashCase> cases = {
+      {{"WaterButaneJustBelowItsThreePhaseLine", {kWater, kButane}, {0.8, 0.2},
+        kWaterButaneLine - 1e-4, 3e6},
+       {kLiquidPhase, kAqueousPhase}},
+      {{"WaterButaneJustAboveItsThreePhaseLine", {kWater, kButane}, {0.8, 0.2},
+        kWaterButaneLine + 1e-4, 3e6},
+       {kVapourPhase, kAqueousPhase}},
+      {{"WaterPropaneC30JustBeforeTheVapourAppears", {kWater, kPropane, kPseudoC30},
+        {0.5, 0.3, 0.2}, kVapourAppears - 1e-3, 2e6},
+       {kLiquidPhase, kAqueousPhase}},
+      {{"WaterPropaneC30JustAfterTheVapourAppeared", {kWater, kPropane, kPseudoC30},
+        {0.5, 0.3, 0.2}, kVapourAppears + 1e-3, 2e6},
        {kVapourPhase, kLiquidPhase, kAqueousPhase}},
-      {"WaterPropaneC30JustAfterTheAqueousLiquidWent", {kWater, kPropane, kPseudoC30},
-       {0.5, 0.3, 0.2}, kAqueousGoes + 1e-3, 2e6, {kVapourPhase, kLiquidPhase}},
-      {"WaterBenzeneMethaneJustBelowThePressureWhereTheVapourGoes",
-       {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3}, 300.0, kVapourGoes * 0.9999,
+      {{"WaterPropaneC30JustBeforeTheAqueousLiquidGoes", {kWater, kPropane, kPseudoC30},
+        {0.5, 0.3, 0.2}, kAqueousGoes - 1e-3, 2e6},
        {kVapourPhase, kLiquidPhase, kAqueousPhase}},
-      {"WaterBenzeneMethaneJustAboveIt", {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3},
-       300.0, kVapourGoes * 1.0001, {kLiquidPhase, kAqueousPhase}},
-      {"NaturalGasWithWaterAndAHeavyEnd",
-       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
-       {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6,
-       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
-      {"PropaneMethanolAt23MPa", {kPropane, kMethanol},
-       {2.6249800508574039, 3.2381069185897049}, 380.03067272499351, 22942590.623488687,
+      {{"WaterPropaneC30JustAfterTheAqueousLiquidWent", {kWater, kPropane, kPseudoC30},
+        {0.5, 0.3, 0.2}, kAqueousGoes + 1e-3, 2e6},
        {kVapourPhase, kLiquidPhase}},
-      {"MethanolPropaneWithATraceOfHydrogen", {kHydrogen, kMethanol, kPropane},
-       {5.2575e-06, 1.7133389668717875, 2.0437552977631759}, 368.43285184153251, 1208566.5315,
+      {{"WaterBenzeneMethaneJustBelowThePressureWhereTheVapourGoes", {kWater, kBenzene, kMethane},
+        {0.4, 0.3, 0.3}, 300.0, kVapourGoes * 0.9999},
+       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {{"WaterBenzeneMethaneJustAboveIt", {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3}, 300.0,
+        kVapourGoes * 1.0001},
+       {kLiquidPhase, kAqueousPhase}},
+      {{"NaturalGasWithWaterAndAHeavyEnd",
+        {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
+        {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6},
+       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {{"PropaneMethanolAt23MPa", {kPropane, kMethanol}, {2.6249800508574039, 3.2381069185897049},
+        380.03067272499351, 22942590.623488687},
        {kVapourPhase, kLiquidPhase}},
-      {"MethaneAtACriticalPressureFraction0_9999", {kMethane}, {1.0}, 190.56057, 4598740.08,
+      {{"MethanolPropaneWithATraceOfHydrogen", {kHydrogen, kMethanol, kPropane},
+        {5.2575e-06, 1.7133389668717875, 2.0437552977631759}, 368.43285184153251,
+        1208566.5315},
+       {kVapourPhase, kLiquidPhase}},
+      {{"MethaneAtACriticalPressureFraction0_9999", {kMethane}, {1.0}, 190.56057, 4598740.08},
        {}},
-      {"WaterAtACriticalPressureFraction0_9999", {kWater}, {1.0}, 647.08691,
-       0.9999 * 22064000.0, {}},
+      {{"WaterAtACriticalPressureFraction0_9999", {kWater}, {1.0}, 647.08691,
+        0.9999 * 22064000.0},
+       {}},
   };
   return cases;
 }
 
-class PtFlashHardTable : public ::testing::TestWithParam<HardCase> {};
+class PtFlashHardTable : public ::testing::TestWithParam<FlashCase> {};
 
-// The expected phases, an equilibrium of them (material balance, equal ln(x phi) of every
-// component present in two phases), and stable by the independent check.
+// The expected phases, an equilibrium of them (expect_equilibrium: material balance, equal
+// ln(x phi) of every component present in two phases, below every single phase, stable against
+// the engine's own test), and stable by the independent check.
 TEST_P(PtFlashHardTable, IsTheStableEquilibriumOfTheExpectedPhases) {
   ASSERT_TRUE(initialise_package());
-  const HardCase& c = GetParam();
+  const FlashCase& c = GetParam();
   const PtResult r = pt_flash(c.idx, c.z, c.t, c.p);
-  ASSERT_EQ(r.status, 0);
+  expect_equilibrium(r, 0);  // at true roots: near Pc the exports' substitutes lie below them
   EXPECT_TRUE(interface_codes().empty()) << ::testing::PrintToString(interface_codes());
   if (c.phases.empty()) {
     EXPECT_EQ(r.np, 1);
   } else {
-    std::vector<int> got(r.present.begin(), r.present.begin() + std::max(0, r.np));
     std::vector<int> want = c.phases;
-    std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(sorted_present(r), want);
   }
-  const int n = r.n();
-  for (int i = 0; i < n; ++i) {
-    double m = 0.0;
-    for (int k = 0; k < r.np; ++k) m += r.amounts[static_cast<std::size_t>(k)] * r.X(i, k);
-    EXPECT_NEAR(m, r.z[static_cast<std::size_t>(i)], 1e-10) << "component " << i;
-  }
-  std::vector<std::vector<double>> lnphi(static_cast<std::size_t>(r.np));
-  for (int k = 0; k < r.np; ++k)
-    ASSERT_TRUE(phase_lnphi(r.present[static_cast<std::size_t>(k)], r.t, r.p, r.idx,
-                            r.x.data() + k * n, lnphi[static_cast<std::size_t>(k)], 0));
-  for (int k = 1; k < r.np; ++k)
-    for (int i = 0; i < n; ++i) {
-      if (r.X(i, 0) <= 0.0 || r.X(i, k) <= 0.0) continue;
-      const std::size_t ii = static_cast<std::size_t>(i);
-      EXPECT_NEAR(std::log(r.X(i, k)) + lnphi[static_cast<std::size_t>(k)][ii],
-                  std::log(r.X(i, 0)) + lnphi[0][ii], 1e-7)
-          << "component " << i << ", phases 0 and " << k;
-    }
   const StabilityVerdict check = check_stability(answer_of(r));
   ASSERT_TRUE(check.evaluated);
   EXPECT_FALSE(check.unstable()) << check.lowest.tm << " in phase " << check.lowest.phase
@@ -188,7 +181,7 @@ TEST_P(PtFlashHardTable, IsTheStableEquilibriumOfTheExpectedPhases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PtFlashHardTable, ::testing::ValuesIn(hard_cases()),
-                         [](const ::testing::TestParamInfo<HardCase>& info) {
+                         [](const ::testing::TestParamInfo<FlashCase>& info) {
                            return std::string(info.param.name);
                          });
 
