@@ -50,8 +50,8 @@ using namespace kelmar::testing;
 // Each count is asserted once the commit that makes it hold has switched it on; until then it
 // is printed only.
 // Counts of the PT flash:
-constexpr bool kAssertPtStability = false;       // (a)
-constexpr bool kAssertTraceFugacity = false;     // (e)
+constexpr bool kAssertPtStability = true;        // (a)
+constexpr bool kAssertTraceFugacity = true;      // (e)
 constexpr double kTraceLnFugacityLimit = 1e-7;   // (e): bound of |ln(x phi)_A - ln(x phi)_B|
 // Counts of the PH flash, switched on by the mends of the PH flash:
 constexpr bool kAssertPhStability = true;        // (b)
@@ -71,7 +71,8 @@ std::string describe(int k, const GridPoint& pt, const PointVerdict& v) {
                            v.ln_fugacity_all, v.dropped);
   auto add = [&](const char* fmt, auto... value) {
     if (used >= 0 && used < static_cast<int>(sizeof line))
-      used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), fmt, value...);
+      used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), fmt,
+                            value...);
   };
   auto check = [&](const char* name, const StabilityVerdict& c) {
     if (!c.evaluated) return add("; %s check not evaluated", name);
@@ -137,7 +138,8 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
         if (is_documented_pt_warning(c)) ++warnings[c];
     }
     // The answer is an equilibrium of its phases, warned or not.
-    if (!pt_equilibrium(v) || !(v.dropped < kDroppedFractionLimit)) pt_not_equilibrium.add(k, pt, v);
+    if (!pt_equilibrium(v) || !(v.dropped < kDroppedFractionLimit))
+      pt_not_equilibrium.add(k, pt, v);
     worst_balance = std::max(worst_balance, v.balance);
     worst_fugacity = std::max(worst_fugacity, v.fugacity);
     worst_ln = std::max(worst_ln, v.ln_fugacity);
@@ -211,7 +213,8 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
                                         : "(a) PT stability failures [printed only]");
   pt_model_limited.print("PT answers unstable only where no candidate can hold the trial "
                          "(model-limited, documented)");
-  for (const auto& [why, count] : model_limited_by) std::printf("      %s: %d\n", why.c_str(), count);
+  for (const auto& [why, count] : model_limited_by)
+    std::printf("      %s: %d\n", why.c_str(), count);
   std::printf("  (e) worst ln(x phi) difference over every component present in both phases "
               "%.3g (limit %.0e)%s\n",
               worst_ln_all, kTraceLnFugacityLimit, kAssertTraceFugacity ? "" : " [printed only]");

@@ -15,32 +15,29 @@ namespace {
 
 using namespace kelmar::testing;
 
-struct CheckCase {
-  const char* name;
-  std::vector<int> idx;
-  std::vector<double> z;
-  double t, p;
-  int np;  // phases the flash finds
-};
-
 // Equilibria of the package over one, two and three phases.
 TEST(TangentPlaneCheck, FindsTheFlashEquilibriaStable) {
   ASSERT_TRUE(initialise_package());
-  const std::vector<CheckCase> cases = {
-      {"methane-propane", {kMethane, kPropane}, {0.5, 0.5}, 250.0, 3e6, 2},
-      {"methane-water", {kMethane, kWater}, {0.5, 0.5}, 300.0, 1e6, 2},
-      {"water-benzene-methane", {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3}, 300.0, 1e6, 3},
-      {"gas with water and a heavy end",
-       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
-       {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6, 3},
-      {"propane vapour", {kPropane}, {1.0}, 300.0, 1e5, 1},
-      {"natural gas", {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
-       {0.8, 0.08, 0.05, 0.03, 0.04}, 220.0, 4e6, 2},
+  const std::vector<FlashCase> cases = {
+      {{"methane-propane", {kMethane, kPropane}, {0.5, 0.5}, 250.0, 3e6},
+       {kVapourPhase, kLiquidPhase}},
+      {{"methane-water", {kMethane, kWater}, {0.5, 0.5}, 300.0, 1e6},
+       {kVapourPhase, kAqueousPhase}},
+      {{"water-benzene-methane", {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3}, 300.0, 1e6},
+       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {{"gas with water and a heavy end",
+        {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
+        {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6},
+       {kVapourPhase, kLiquidPhase, kAqueousPhase}},
+      {{"propane vapour", {kPropane}, {1.0}, 300.0, 1e5}, {kVapourPhase}},
+      {{"natural gas", {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
+        {0.8, 0.08, 0.05, 0.03, 0.04}, 220.0, 4e6},
+       {kVapourPhase, kLiquidPhase}},
   };
-  for (const CheckCase& c : cases) {
+  for (const FlashCase& c : cases) {
     const PtResult r = pt_flash(c.idx, c.z, c.t, c.p);
     ASSERT_EQ(r.status, 0) << c.name;
-    ASSERT_EQ(r.np, c.np) << c.name;
+    ASSERT_EQ(r.np, static_cast<int>(c.phases.size())) << c.name;
     const StabilityVerdict v = check_stability(answer_of(r));
     ASSERT_TRUE(v.evaluated) << c.name;
     EXPECT_FALSE(v.unstable()) << c.name << ": tm " << v.lowest.tm << " in phase "
@@ -114,7 +111,7 @@ TEST(TangentPlaneCheck, FindsTheLowerEquilibriumAFreeCandidateHolds) {
   a.present = {kLiquidPhase, -1, -1};
   a.amounts = {total, 0.0, 0.0};
   a.x.assign(15, 0.0);
-  for (int i = 0; i < 5; ++i) a.x[static_cast<std::size_t>(i)] = a.z[static_cast<std::size_t>(i)] / total;
+  for (std::size_t i = 0; i < 5; ++i) a.x[i] = a.z[i] / total;
   const StabilityVerdict v = check_stability(a);
   ASSERT_TRUE(v.evaluated);
   EXPECT_LT(v.lowest_liquid.tm, -1.0);

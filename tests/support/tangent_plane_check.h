@@ -150,6 +150,8 @@ inline constexpr int kMaxNewtonSteps = 12;     // Newton steps after a stalled s
 inline constexpr double kStationary = 1e-10;   // sum w_i g_i^2 below it: a stationary point
 inline constexpr double kNearPure = 0.98;      // share of the compound in a near-pure start
 inline constexpr double kExpLimit = 700.0;     // bound of every exponent
+inline constexpr double kLowerEquilibriumGibbs = 1e-8;  // a lower equilibrium: G lower by more
+inline constexpr double kTraceShare = 6e-18;   // a feed share below it is a trace
 
 using Vec = std::array<double, 12>;
 
@@ -173,7 +175,7 @@ inline bool lnphi(Context& c, int phase, const Vec& w, Vec& out, double* dn = nu
                   int* found_state = nullptr, bool* single_root = nullptr) {
   const int slot = interface_state().InterfacePhaseTable[static_cast<std::size_t>(phase)].slot;
   std::array<int, 12> list{};
-  for (int i = 0; i < c.n; ++i) list[static_cast<std::size_t>(i)] = c.a->idx[static_cast<std::size_t>(i)] + 1;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(c.n); ++i) list[i] = c.a->idx[i] + 1;
   const RequestMask none{};
   const RequestMask lf{true, false, false, dn != nullptr};
   int state = 0, aux = 0;
@@ -255,8 +257,9 @@ class Trial {
       // the phase's kind, the step is halved towards the last point (at most four times).
       Vec next{};
       for (int i = 0; i < c_.n; ++i)
-        next[ui(i)] = c_.held[ui(i)] ? std::clamp(c_.d[ui(i)] - lnphi_[ui(i)], -kExpLimit, kExpLimit)
-                                     : lnw[ui(i)];
+        next[ui(i)] = c_.held[ui(i)]
+                          ? std::clamp(c_.d[ui(i)] - lnphi_[ui(i)], -kExpLimit, kExpLimit)
+                          : lnw[ui(i)];
       if (!step_to(lnw, next)) return;
       lnw = next;
     }
@@ -576,7 +579,8 @@ inline Extension held_extension(Context& c, const AnswerPhases& a, int phase, co
     for (int i = 0; i < n; ++i) {
       double lo = INFINITY;
       for (int k = 0; k < m; ++k) lo = std::min(lo, lp[ui(k)][ui(i)]);
-      for (int k = 0; k < m; ++k) e[ui(k)][ui(i)] = std::exp(std::max(-700.0, lo - lp[ui(k)][ui(i)]));
+      for (int k = 0; k < m; ++k)
+        e[ui(k)][ui(i)] = std::exp(std::max(-kExpLimit, lo - lp[ui(k)][ui(i)]));
     }
     phase_fractions(m, n, z, e, beta);
     double change = 0.0;
@@ -602,7 +606,8 @@ inline Extension held_extension(Context& c, const AnswerPhases& a, int phase, co
         if (beta[ui(k)] > 0.0 && !lnphi(c, phases[ui(k)], x[ui(k)], lp[ui(k)]))
           return Extension::kRootLost;
       extended_g = gibbs(m);
-      return extended_g < answer_g - 1e-9 ? Extension::kLowerEquilibrium : Extension::kNotLower;
+      return extended_g < answer_g - kLowerEquilibriumGibbs ? Extension::kLowerEquilibrium
+                                                            : Extension::kNotLower;
     }
   }
   extended_g = gibbs(m);
@@ -646,12 +651,12 @@ inline bool tangent_plane_distance(const AnswerPhases& a, int phase, const std::
   using namespace tangent_plane;
   Context c;
   if (!prepare(c, a) || w.size() != static_cast<std::size_t>(c.n)) return false;
+  const std::size_t n = static_cast<std::size_t>(c.n);
   Vec wn{};
   double s = 0.0;
-  for (int i = 0; i < c.n; ++i) s += c.held[static_cast<std::size_t>(i)] ? w[static_cast<std::size_t>(i)] : 0.0;
+  for (std::size_t i = 0; i < n; ++i) s += c.held[i] ? w[i] : 0.0;
   if (!(s > 0.0)) return false;
-  for (int i = 0; i < c.n; ++i)
-    wn[static_cast<std::size_t>(i)] = c.held[static_cast<std::size_t>(i)] ? w[static_cast<std::size_t>(i)] / s : 0.0;
+  for (std::size_t i = 0; i < n; ++i) wn[i] = c.held[i] ? w[i] / s : 0.0;
   Vec l{};
   if (!lnphi(c, phase, wn, l)) return false;
   tm = 0.0;
@@ -792,7 +797,8 @@ inline StabilityVerdict check_stability(const AnswerPhases& a) {
   bool vapour_free = false;
   std::vector<int> liquids_free;
   bool water_fed = false;
-  for (int i = 0; i < n; ++i) water_fed = water_fed || (a.idx[ui(i)] == kWater && z[ui(i)] >= 6e-18);
+  for (int i = 0; i < n; ++i)
+    water_fed = water_fed || (a.idx[ui(i)] == kWater && z[ui(i)] >= kTraceShare);
   for (int ph : a.candidates) {
     bool present = false;
     for (int k = 0; k < a.np; ++k) present = present || a.present[ui(k)] == ph;
