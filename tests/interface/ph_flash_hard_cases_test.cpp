@@ -275,25 +275,17 @@ TEST(PhFlashHardCases, ThreePhaseLinesWithSmallAndLargeVapourFractions) {
   std::printf("Three-phase lines: %d cases, worst |T - T_line| %.3g K\n", cases, worst_t);
 }
 
-// A feed at pressure P whose PT answer at T0 gives the enthalpy of a case.
-struct PtState {
-  const char* name;
-  std::vector<int> idx;
-  std::vector<double> z;
-  double p, t0;
-};
-
 // PT answers whose enthalpies misled the flash: around them, the nearby temperatures too.
 TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
   ASSERT_TRUE(initialise_package());
-  const std::vector<PtState> cases = {
+  const std::vector<FlashState> cases = {
       // Below about 370 K the candidates cannot hold the two liquids; their one-liquid answers
       // meet the enthalpy near 300 K.
       {"propane and methanol at 22.9 MPa", {kPropane, kMethanol},
-       {2.6249800508574039, 3.2381069185897049}, 22942590.623488687, 380.03067272499351},
+       {2.6249800508574039, 3.2381069185897049}, 380.03067272499351, 22942590.623488687},
       // At the start temperature the two liquids cannot be labelled (no residual there).
       {"methanol and propane with a trace of hydrogen", {kHydrogen, kMethanol, kPropane},
-       {5.2575e-06, 1.7133389668717875, 2.0437552977631759}, 1208566.5315, 368.43285184153251},
+       {5.2575e-06, 1.7133389668717875, 2.0437552977631759}, 368.43285184153251, 1208566.5315},
       // The cheap search's pair lies among one-phase answers that are unstable at 115-150 K,
       // where the search ran out; the stable answer is at 253.85 K.
       {"eight compounds at 11.4 kPa",
@@ -301,22 +293,22 @@ TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
        {0.002559437919891802, 0.19434144436340481, 0.036933367833787201, 0.0084620559081405294,
         0.54089889075240383, 0.0030000008691603471, 0.0026764959764614478,
         0.013315182151853618},
-       11412.645822584882, 253.85045835075624},
+       253.85045835075624, 11412.645822584882},
       // The first point of the cheap search's pair has phases the candidates cannot label.
       {"biphenyl, hydrogen and methanol at 3.6 MPa", {kBiphenyl, kHydrogen, kMethanol},
-       {0.002472461658751827, 0.0022967072917913856, 0.022017742459545023}, 3603474.9602798834,
-       466.8854978376886},
+       {0.002472461658751827, 0.0022967072917913856, 0.022017742459545023}, 466.8854978376886,
+       3603474.9602798834},
       // A feed of 1e-11 mol: an absolute tolerance of 1e-3 J holds at any temperature.
       {"1e-11 mol of propane and methanol", {kPropane, kMethanol},
-       {1.8785644530075075e-11, 4.0132137868995588e-11}, 20173.51, 686.75016432694042},
+       {1.8785644530075075e-11, 4.0132137868995588e-11}, 686.75016432694042, 20173.51},
   };
   double worst = 0.0;
-  for (const PtState& c : cases)
+  for (const FlashState& c : cases)
     for (const double dt : {0.0, -1.0, -0.1, 0.1, 1.0}) {
       double t = 0.0;
-      const std::string fault = round_trip(c.idx, c.z, c.p, c.t0 + dt, t);
+      const std::string fault = round_trip(c.idx, c.z, c.p, c.t + dt, t);
       EXPECT_EQ(fault, "") << c.name << " at T0 " << (dt >= 0.0 ? "+ " : "- ") << std::fabs(dt);
-      if (fault.empty()) worst = std::max(worst, std::fabs(t - c.t0 - dt));
+      if (fault.empty()) worst = std::max(worst, std::fabs(t - c.t - dt));
     }
   std::printf("Answers that misled the flash: %zu cases, worst |T - T_PT| %.3g K\n",
               5 * cases.size(), worst);
@@ -334,19 +326,19 @@ TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
     double p, h;
   };
   std::vector<Case> cases;
-  const std::vector<PtState> pt_cases = {
+  const std::vector<FlashState> pt_cases = {
       {"natural gas", {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
-       {0.8, 0.08, 0.05, 0.03, 0.04}, 4e6, 220.0},
+       {0.8, 0.08, 0.05, 0.03, 0.04}, 220.0, 4e6},
       {"gas with water and a heavy end",
        {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
-       {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 5e6, 320.0},
+       {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6},
       {"propane and methanol at 22.9 MPa", {kPropane, kMethanol}, {0.447713, 0.552287},
-       22942590.623488687, 380.03067272499351},
-      {"propane and methanol at 20 kPa", {kPropane, kMethanol}, {0.318845, 0.681155}, 20173.51,
-       686.75016432694042},
+       380.03067272499351, 22942590.623488687},
+      {"propane and methanol at 20 kPa", {kPropane, kMethanol}, {0.318845, 0.681155},
+       686.75016432694042, 20173.51},
   };
-  for (const PtState& c : pt_cases) {
-    const PtResult pt = pt_flash(c.idx, c.z, c.t0, c.p);
+  for (const FlashState& c : pt_cases) {
+    const PtResult pt = pt_flash(c.idx, c.z, c.t, c.p);
     double h = 0.0;
     ASSERT_EQ(pt.status, 0) << c.name;
     ASSERT_TRUE(total_enthalpy(pt, h)) << c.name;
