@@ -43,6 +43,7 @@ constexpr int kBracketIterations = 25;  // steps while the bracket ends differ i
 constexpr int kTableSize = 30;          // points of the continued fraction
 constexpr double kJumpFactor = 50.0;    // bracket slope over outer slope that marks a jump
 constexpr double kVolumeJumpFactor = 500000.0;
+constexpr int kMoves = 3;               // moves of a bracket trial or probe without a residual
 
 // Step of the three-point extrapolation when all three abscissae coincide.
 double coincident_step(int ftype) {
@@ -106,6 +107,32 @@ class BoundaryLocation {
     return failed;
   }
   int status_of_last() const { return ERRFAT(ev_) ? ev_.count : 0; }
+
+  // A point inside a bracket where the equilibrium has no residual (its minimisation broke
+  // down there, as it may next to a three-phase line) is no reason to give up the bracket:
+  // the trial at xnew_ (the current distribution predicted there) is moved half way toward
+  // the abscissa TOWARD inside the bracket, at most kMoves times. True when a trial gave a
+  // residual; xnew_ is its abscissa.
+  bool bracket_trial(double toward) {
+    for (int k = 0;; ++k) {
+      set_free(xnew_);
+      predict_current();
+      if (!trial(current_, res_, true)) return true;
+      if (k == kMoves) return false;
+      xnew_ += 0.5 * (toward - xnew_);
+    }
+  }
+  // The same for a probe at XP beyond the bracket end at X_END from that end's distribution
+  // FROM: the probe is moved half way toward the end.
+  bool probe(double& xp, double x_end, const DistRef& from) {
+    for (int k = 0;; ++k) {
+      set_free(xp);
+      path_search::copy(from, current_);
+      if (!trial(current_, res_, true)) return true;
+      if (k == kMoves) return false;
+      xp += 0.5 * (x_end - xp);
+    }
+  }
 
   // Fail: the last evaluation's entries stay, the code follows them.
   void fail_with(int code) {
@@ -514,9 +541,7 @@ BoundaryLocation::Next BoundaryLocation::different_phases() {
       s2 = (f2 - f3) / std::max(small, x2 - x3);
       double xp = std::min(0.5 * (xmax_ + x1), x1 + h);
       if ((ftype_ == 3 || ftype_ == 4) && xp - x1 < xtol_) xp = x1 - xtol_;
-      set_free(xp);
-      path_search::copy(S(i1_), current_);
-      if (trial(current_, res_, true)) {
+      if (!probe(xp, x1, S(i1_))) {
         fail_with(kFailed);
         return Next::kDone;
       }
@@ -525,9 +550,7 @@ BoundaryLocation::Next BoundaryLocation::different_phases() {
       s1 = (f3 - f1) / std::max(small, x3 - x1);
       double xp = std::max(0.5 * (xmin_ + x2), x2 - h);
       if ((ftype_ == 3 || ftype_ == 4) && x2 - xp < xtol_) xp = x2 + xtol_;
-      set_free(xp);
-      path_search::copy(S(i2_), current_);
-      if (trial(current_, res_, true)) {
+      if (!probe(xp, x2, S(i2_))) {
         fail_with(kFailed);
         return Next::kDone;
       }
@@ -551,9 +574,7 @@ BoundaryLocation::Next BoundaryLocation::different_phases() {
       xnew_ = 0.5 * (x1 + x2);
     }
 
-    set_free(xnew_);
-    predict_current();
-    if (trial(current_, res_, true)) {
+    if (!bracket_trial(0.5 * (x1 + x2))) {
       fail_with(kFailed);
       return Next::kDone;
     }
@@ -610,10 +631,8 @@ void BoundaryLocation::same_phases() {
   double thr = std::fabs(F(k_slot));
 
   for (int k = 3; k <= kTableSize; ++k) {
-    set_free(xnew_);
     if (!three_points_) k_slot = 3;
-    predict_current();
-    if (trial(current_, res_, true)) {
+    if (!bracket_trial(0.5 * (x0 + x1))) {
       fail_with(kFailed);
       return;
     }

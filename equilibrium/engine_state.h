@@ -106,6 +106,10 @@ struct SolverSettings {
   double wilson_key_t = -1.0;        // temperature key of the Wilson K-value cache
   double wilson_key_p = -1.0;        // pressure key of the Wilson K-value cache
   ByPosition<int> KEYED{};           // keyed-phase table: phase-table slot keyed to a position
+  // The minimisers evaluate every phase in the state of its own label's kind instead of letting
+  // a shared vapour-liquid model choose the root (set only while the PT flash searches for a
+  // phase set its candidates can hold).
+  bool hold_phase_states = false;
 };
 
 namespace detail {

@@ -25,6 +25,7 @@ namespace {
 constexpr double kCutFactor = 0.3;          // step-cut factor of AXPHLS
 constexpr double kRiseTolerance = 1e-10;    // TOLG: largest rise of G accepted outright
 constexpr double kGradientTolerance = 1e-16;  // convergence limit of GNORM
+constexpr double kComponentTolerance = 1e-8;  // ... and of every |g(i,k)|, sqrt(1e-16)
 constexpr double kBalanceTolerance = 1e-20;   // residual tolerance of AXMBL1; HHT bound
 constexpr double kStepLengthNumerator = 10.0;  // LAMBDA <= 10 / (max |g| + SMALL)
 constexpr double kLargestLambda = 1e6;      // largest accelerated step length
@@ -542,7 +543,12 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
           return;
         }
       }
-      if ((iter > nbase || np == 1) && hht < kBalanceTolerance && gnorm < kGradientTolerance) {
+      // Converged: the weighted norm below its limit and every component present in a phase,
+      // however scarce, with its chemical-potential difference below the bound a major
+      // component meets. At the iteration limit the weighted norm alone decides.
+      const bool norm_converged =
+          (iter > nbase || np == 1) && hht < kBalanceTolerance && gnorm < kGradientTolerance;
+      if (norm_converged && (gmax < kComponentTolerance || iter >= kIterationLimit)) {
         finish();
         return;
       }

@@ -19,8 +19,11 @@ namespace kelmar {
 // the g* of the phase just added (negative), or a caller's choice: positive selects the loose
 // start of a start from estimates. Out: ISTATE, IAUX, LPHI, ZPH, WGT of the last evaluation;
 // GNORM, the weighted squared gradient norm sum_ik w_ik g_ik^2 with w_ik the larger of z_i^2 and
-// x_ik^2 (a component rich in a phase counts as a major one there); THETA (1 without KSPEC); DG, the decrease of G since
-// the (re)start. Codes 20091 to 20099 and the warning -20091.
+// x_ik^2 (a component rich in a phase counts as a major one there); THETA (1 without KSPEC);
+// DG, the decrease of G since the (re)start. Converged: GNORM below 1e-16 and every |g_ik| of a
+// component present in a phase below 1e-8, so that a component scarce in the feed or in traces
+// in a phase has equal fugacities as a major one has; at the iteration limit GNORM alone
+// decides. Codes 20091 to 20099 and the warning -20091.
 void AXPHS1(int scode, double sval, double t, double p, int& kspec, int& np, int* pos, double* x,
             double* beta, int* istate, int* iaux, double* lphi, double* zph, double* wgt,
             double gstar, double& gnorm, double& theta, double& dg, int print_level,

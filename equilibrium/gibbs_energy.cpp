@@ -22,7 +22,6 @@ constexpr int kTpgfSolidFailed = 20113;
 constexpr int kTpgfBadPosition = 20114;
 constexpr int kTpgfMolarMassFailed = 20115;
 
-constexpr int kNoPreference = 2001;  // state request: the shared vapour-liquid model chooses
 constexpr int kOwnKind = 0;          // state request: the state of the phase's own kind
 constexpr double kPresentFraction = 1e-20;  // an indirect kind-3 phase above it is present
 
@@ -44,7 +43,7 @@ double contribution(const double* x, const double* beta, const double* lphi, int
 
 // The state request of both routines.
 int state_request(Logical streq) {
-  return (is_true(problem().BOTH) && is_true(streq)) ? kNoPreference : kOwnKind;
+  return (is_true(problem().BOTH) && is_true(streq)) ? chosen_root_request() : kOwnKind;
 }
 
 // A callee's list SUB ended with a fatal entry.

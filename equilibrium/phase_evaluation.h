@@ -18,6 +18,11 @@ inline int slot_of_label(int label) {
   return p.IPHL[CandidateLabel{label}];
 }
 
+// State request of a minimiser's evaluation where a shared vapour-liquid model may choose the
+// root of lower Gibbs energy: 2001, or 0 (the state of the phase's own kind) while the phase
+// states are held (SolverSettings).
+inline int chosen_root_request() { return solver_settings().hold_phase_states ? 0 : 2001; }
+
 // What one evaluation asks for.
 struct PhaseRequest {
   bool lnphi = true;    // ln phi

@@ -17,7 +17,6 @@ namespace {
 constexpr double kZeroFraction = 1e-20;   // a phase below this is dropped without evaluation
 constexpr double kMergeGain = 1e-10;      // smallest decrease of G that justifies a merge
                                           // (the negative of the instability threshold -1e-10)
-constexpr int kNoPreference = 2001;       // state request of the merged phase
 constexpr double kDensityTie = 1e-3;      // relative difference of Z below which a pair is tested
 constexpr double kDensityEqual = 1e-5;    // ... below which equal compositions alone suffice
 constexpr double kHeavyWeight = 2500.0;   // molar mass above which a component counts M/2500
@@ -92,8 +91,8 @@ void AXPHRM(double t, double pr, int& kspec, double* lphi, double bmin, int& np,
     std::array<double, kMaxComponents> lm{};
     int state = 0, aux = 0;
     double zm = 0.0, v = 0.0;
-    evaluate_phase(slot_of_label(pos[kdest - 1]), kNoPreference, t, pr, xm.data(), PhaseRequest{},
-                   lm.data(), nullptr, v, nullptr, state, aux, zm, err);
+    evaluate_phase(slot_of_label(pos[kdest - 1]), chosen_root_request(), t, pr, xm.data(),
+                   PhaseRequest{}, lm.data(), nullptr, v, nullptr, state, aux, zm, err);
     if (err.count != 0) return;
     double sum = 0.0;
     for (int i = 0; i < nc; ++i) sum += xm[static_cast<std::size_t>(i)];

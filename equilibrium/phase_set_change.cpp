@@ -27,6 +27,18 @@ constexpr int kFailed = 20342;           // any other failure of this search
 constexpr int kJump = 20333;
 constexpr int kLabellingFailed = 20329;  // tolerated in a boundary location
 
+// A second start point of a boundary location where the phases cannot be evaluated (near a
+// critical point the metastable root of a phase exists only within a few 1e-5 K of the
+// boundary) is moved toward the first: the step is cut by this factor, at most this many times.
+constexpr double kStartCut = 0.2;
+constexpr int kStartTries = 5;
+
+// The relocation of an invariant boundary: its step tolerance is this share of the residual
+// tolerance over the steeper slope of the residual toward the two ends, and no finer than this
+// many times the abscissa (the rounding of the free variable).
+constexpr double kRelocationShare = 0.1;
+constexpr double kRelocationFloor = 1.0e-14;
+
 // First step from a boundary end and the closeness of two boundaries, by flash type.
 double step_limit(int ftype) {
   switch (ftype) {
@@ -44,6 +56,15 @@ double closeness(int ftype) {
     default: return 1.0e-5;
   }
 }
+
+// A phase distribution of its own storage.
+struct StoredDistribution {
+  int np = 0;
+  std::array<int, kMaxCoexisting> ids{}, st{};
+  std::array<double, kMaxComponents * kMaxCoexisting> x{};
+  std::array<double, kMaxCoexisting> beta{};
+  DistRef ref() { return {&np, ids.data(), st.data(), x.data(), beta.data()}; }
+};
 
 class PhaseSetChange {
  public:
@@ -94,19 +115,22 @@ class PhaseSetChange {
     err_.append(code);
   }
   void locate(bool jmptst, const FlashSpec& sp, double value) {
+    locate(jmptst, sp, value, xtol_);
+  }
+  void locate(bool jmptst, const FlashSpec& sp, double value, double xtol) {
     AXBNDS(to_logical(jmptst), t_, p_, fmix_, ftype_, value, sp, res_, *current_.np,
            current_.ids, current_.st, current_.x, current_.beta, xmax_, xmin_, pp_, fpt_, nerpt_,
-           zph_, restst_, rtol_, stptst_, xtol_, ipnear_, ipfar_, phfar_, phnear_, complete_,
+           zph_, restst_, rtol_, stptst_, xtol, ipnear_, ipfar_, phfar_, phnear_, complete_,
            indicator_, print_level_, ev_);
   }
   // A boundary location failed when its list is severe for another reason than a labelling.
   bool boundary_failed() const { return !ERRHAS(ev_, kLabellingFailed) && ERRFAT(ev_); }
-  // The residual of the flash's spec for the current distribution; true on success.
-  bool residual_of_current(double& r) {
-    search_evaluators().distribution(t_, p_, *current_.np, current_.ids, current_.beta,
-                                     current_.x, spec_, sval_, r, 0, ev_);
+  // The residual of the flash's spec for distribution D (the current one); true on success.
+  bool residual_of(const DistRef& d, double& r) {
+    search_evaluators().distribution(t_, p_, *d.np, d.ids, d.beta, d.x, spec_, sval_, r, 0, ev_);
     return ev_.count == 0;
   }
+  bool residual_of_current(double& r) { return residual_of(current_, r); }
   // The last search: its outcome is the result. A search that did not converge reports its
   // failure (its list ends with a severe code); otherwise nothing is counted.
   void final_search() {
@@ -116,7 +140,24 @@ class PhaseSetChange {
     ERRLST(ev_, n, last, fatal);
     if (fatal) err_.count = ev_.count;
   }
-  bool invariant_boundary(double r_near, double x_far);
+  // The second start point of a boundary location with spec SP: slot 2 at X0 + D from the
+  // distribution FROM, the step cut toward X0 while the evaluation fails. KEEP_START: START as
+  // the last evaluation left it. False when no try gave a residual.
+  bool second_start(double x0, double d, const FlashSpec& sp, const DistRef& from,
+                    bool keep_start) {
+    for (int k = 1; k <= kStartTries; ++k, d *= kStartCut) {
+      X(2) = x0 + d;
+      path_search::copy(from, S(2));
+      if (!evaluate_slot(2, sp, 0.0, keep_start)) return true;
+    }
+    return false;
+  }
+  bool amounts_without_near(std::array<double, kMaxCoexisting>& beta) const;
+  bool boundary_residuals(double xn, double fn, double xf, double ff, const FlashSpec& lnear,
+                          double& r_near, bool& have_far,
+                          std::array<double, kMaxCoexisting>& beta_far, double& r_far);
+  bool invariant_boundary(double r_near, double x_far, bool have_far,
+                          const std::array<double, kMaxCoexisting>& beta_far, double r_far);
 
   double& t_;
   double& p_;
@@ -144,19 +185,17 @@ class PhaseSetChange {
   ErrorList ev_;  // the callees' list: from the first entry, with a count of its own
   Logical start_ = kFalse;
   int ipnear_ = 0, ipfar_ = 0, phfar_ = 0, phnear_ = 0;
+  bool far_balance_ = false;  // the amounts without PHNEAR were found at the near boundary
 };
 
-// The near boundary is invariant: interpolate the phase amounts between the boundary
-// distribution (PHFAR at 0) and the one without PHNEAR, or restart beyond the boundary. Returns
-// false when the routine has to end at once (the list is set).
-bool PhaseSetChange::invariant_boundary(double r_near, double x_far) {
+// The amounts at the boundary with PHNEAR gone: the material balance of the non-trace
+// components over the other phases of the current distribution (their compositions as they
+// are). False when it has no solution (PHNEAR absent, not one phase more than non-trace
+// components, or a singular balance).
+bool PhaseSetChange::amounts_without_near(std::array<double, kMaxCoexisting>& beta) const {
   const EquilibriumProblem& pr = problem();
-  const double small = machine().SMALL;
   const int np = path_search::count_of(current_);
-  for (int k = 0; k < np; ++k) pp_.BETAPT[9 + static_cast<std::size_t>(k)] = current_.beta[k];
   const int gone = path_search::position_of(current_, phnear_);
-
-  // Material balance of the non-trace components over the phases other than PHNEAR.
   const int nnt = pr.NTR;
   std::array<double, 9> a{};
   std::array<double, 3> b{};
@@ -174,28 +213,118 @@ bool PhaseSetChange::invariant_boundary(double r_near, double x_far) {
     b[static_cast<std::size_t>(rows)] = pr.Z[i];
     ++rows;
   }
+  if (gone == 0 || nnt < 1 || rows != nnt || np - 1 != nnt) return false;
   ErrorBuffer<1> lu;
   double parity = 1.0;
-  if (gone == 0 || nnt < 1 || rows != nnt || np - 1 != nnt) {
-    stop(kFailed);
-    return false;
-  }
-  LUDCMP(a.data(), 3, nnt, indx.data(), parity, vv.data(), small, lu);
-  if (lu.count != 0) {
-    stop(kFailed);
-    return false;
-  }
-  LUBKSB(a.data(), 3, nnt, indx.data(), b.data(), small);
+  LUDCMP(a.data(), 3, nnt, indx.data(), parity, vv.data(), machine().SMALL, lu);
+  if (lu.count != 0) return false;
+  LUBKSB(a.data(), 3, nnt, indx.data(), b.data(), machine().SMALL);
   int j = 0;
   for (int k = 1; k <= np; ++k)
-    current_.beta[k - 1] = k == gone ? 0.0 : b[static_cast<std::size_t>(j++)];
+    beta[static_cast<std::size_t>(k - 1)] = k == gone ? 0.0 : b[static_cast<std::size_t>(j++)];
+  return true;
+}
 
-  const double xstar = free();
-  double r2 = 0.0;
-  if (!residual_of_current(r2)) {
+// The residuals of the flash's spec at the located near boundary: R_NEAR with PHFAR just
+// incipient and, at an invariant boundary, R_FAR with PHNEAR gone (HAVE_FAR, its amounts in
+// BETA_FAR). False when R_NEAR could not be formed (the list is set).
+//
+// At an invariant boundary the free variable stays while the amounts move over the whole jump
+// of the residual, so these two residuals decide where the root lies. Near a critical point the
+// saturated phases' residual is so steep in the free variable (a pure compound at 0.9999 Pc:
+// dH/dT some 1e5 J/(mol K)) that the step tolerance of the location leaves their signs open
+// when the spec lies close to one of them. The boundary is then located once more, from its
+// own point and the best other point of the location, with the step tolerance that the slopes
+// toward the two ends ask for; a relocation that fails keeps the first location.
+bool PhaseSetChange::boundary_residuals(double xn, double fn, double xf, double ff,
+                                        const FlashSpec& lnear, double& r_near, bool& have_far,
+                                        std::array<double, kMaxCoexisting>& beta_far,
+                                        double& r_far) {
+  const double small = machine().SMALL;
+  const bool invariant = path_search::count_of(current_) - problem().NTR == 1;
+  auto form = [&]() {
+    if (!residual_of_current(r_near)) return false;
+    have_far = false;
+    far_balance_ = invariant && amounts_without_near(beta_far);
+    if (far_balance_) {
+      StoredDistribution far;
+      path_search::copy(current_, far.ref());
+      for (std::size_t k = 0; k < far.beta.size(); ++k) far.beta[k] = beta_far[k];
+      have_far = residual_of(far.ref(), r_far);
+    }
+    return true;
+  };
+  if (!form()) {
     fail(kFailed);
     return false;
   }
+  if (!invariant) return true;
+
+  const double xstar = free();
+  const double s_near = std::fabs(fn - r_near) / std::max(small, std::fabs(xn - xstar));
+  const double s_far = have_far ? std::fabs(ff - r_far) / std::max(small, std::fabs(xf - xstar)) : 0.0;
+  const bool open = std::fabs(r_near) < s_near * xtol_ || (have_far && std::fabs(r_far) < s_far * xtol_);
+  const double floor = kRelocationFloor * std::max(1.0, std::fabs(xstar));
+  const double xtol =
+      std::max(kRelocationShare * rtol_ / std::max(small, std::max(s_near, s_far)), floor);
+  if (!open || !(xtol < xtol_)) return true;
+
+  StoredDistribution kept;
+  path_search::copy(current_, kept.ref());
+  const double kept_res = res_;
+  int other = 0;
+  for (int k = 1; k <= 3; ++k)
+    if (nerpt_[k - 1] == 0 && X(k) != xstar && *S(k).np > 0 &&
+        (other == 0 || std::fabs(fpt_[k - 1]) < std::fabs(fpt_[other - 1])))
+      other = k;
+  if (other == 0) return true;
+  if (other != 2) {
+    path_search::copy(S(other), S(2));
+    X(2) = X(other);
+    fpt_[1] = fpt_[other - 1];
+    nerpt_[1] = 0;
+  }
+  path_search::copy(current_, S(1));
+  X(1) = xstar;
+  fpt_[0] = res_;
+  nerpt_[0] = 0;
+  locate(false, lnear, 0.0, xtol);
+  // A location that stops on the residual alone (its noise reached before the step tolerance)
+  // keeps its point.
+  if (ERRFAT(ev_) || !form()) {
+    path_search::copy(kept.ref(), current_);
+    set_free(xstar);
+    res_ = kept_res;
+    if (!form()) {
+      fail(kFailed);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The near boundary is invariant: interpolate the phase amounts between the boundary
+// distribution (PHFAR at 0, residual R_NEAR) and the one without PHNEAR (BETA_FAR, residual
+// R_FAR), or restart beyond the boundary. Returns false when the routine has to end at once
+// (the list is set).
+bool PhaseSetChange::invariant_boundary(double r_near, double x_far, bool have_far,
+                                        const std::array<double, kMaxCoexisting>& beta_far,
+                                        double r_far) {
+  const double small = machine().SMALL;
+  const int np = path_search::count_of(current_);
+  for (int k = 0; k < np; ++k) pp_.BETAPT[9 + static_cast<std::size_t>(k)] = current_.beta[k];
+  if (!far_balance_) {
+    stop(kFailed);
+    return false;
+  }
+  for (int k = 0; k < np; ++k) current_.beta[k] = beta_far[static_cast<std::size_t>(k)];
+  if (!have_far) {
+    fail(kFailed);
+    return false;
+  }
+
+  const double xstar = free();
+  const double r2 = r_far;
   if (r2 * r_near >= 0.0) {
     // The root lies beyond the boundary, where PHNEAR is absent.
     path_search::copy(current_, S(1), phnear_);
@@ -240,7 +369,7 @@ void PhaseSetChange::run() {
   } else {
     // The boundary: the near end into slot 1, the far end into slot 4, each relabelled.
     const int near = ipnear_, far = ipfar_;
-    const double xn = X(near), fn = fpt_[near - 1], xf = X(far);
+    const double xn = X(near), fn = fpt_[near - 1], xf = X(far), ff = fpt_[far - 1];
     path_search::copy(S(far), S(4));
     if (near != 1) path_search::copy(S(near), S(1));
     const int at_far = path_search::position_of(S(1), phfar_);
@@ -258,9 +387,7 @@ void PhaseSetChange::run() {
       fail(kNearStartFailed);
       return;
     }
-    X(2) = xn + std::clamp(0.1 * (xf - xn), -dmax, dmax);
-    path_search::copy(S(1), S(2));
-    if (evaluate_slot(2, lnear, 0.0)) {
+    if (!second_start(xn, std::clamp(0.1 * (xf - xn), -dmax, dmax), lnear, S(1), false)) {
       fail(kNearStartFailed);
       return;
     }
@@ -269,16 +396,17 @@ void PhaseSetChange::run() {
       err_.count = ev_.count;
       return;
     }
+    double rsn = 0.0, r_far = 0.0;
+    bool have_far = false;
+    std::array<double, kMaxCoexisting> beta_far{};
+    if (!boundary_residuals(xn, fn, xf, ff, lnear, rsn, have_far, beta_far, r_far)) return;
     const double xsn = free();
-    double rsn = 0.0;
-    if (!residual_of_current(rsn)) {
-      fail(kFailed);
-      return;
-    }
 
     if (fn * rsn < 0.0) {
-      // The root lies between the near end and the near boundary, without PHFAR.
-      const double x2 = X(2);
+      // The root lies between the near end and the near boundary, without PHFAR. The start
+      // pair lies between the near end and the boundary's neighbour XX(2) of the location, or
+      // the boundary itself when that neighbour lies beyond it (where PHFAR is present).
+      const double x2 = (X(2) - xsn) * (xsn - xn) > 0.0 ? xsn : X(2);
       path_search::copy(current_, S(1), phfar_);
       path_search::copy(current_, S(2), phfar_);
       if (!evaluate_pair(0.7 * xn + 0.3 * x2, 0.3 * xn + 0.7 * x2)) {
@@ -287,21 +415,22 @@ void PhaseSetChange::run() {
       }
       final_search();
     } else if (path_search::count_of(current_) - problem().NTR == 1) {
-      if (!invariant_boundary(rsn, xf)) return;
+      if (!invariant_boundary(rsn, xf, have_far, beta_far, r_far)) return;
     } else {
       // Far boundary: the near end's phase just incipient.
+      StoredDistribution far_start;
       set_free(xf);
       X(1) = xf;
       path_search::copy(S(4), S(1));
-      path_search::copy(S(4), S(2));
+      path_search::copy(S(4), far_start.ref());
       path_search::copy(current_, S(4));
       const FlashSpec lfar{-5, path_search::slot_of_label(phnear_), -1};
       if (evaluate_slot(1, lfar, 0.0)) {
         fail(kFailed);
         return;
       }
-      X(2) = xf + std::clamp(0.1 * (xsn - xf), -dmax, dmax);
-      if (evaluate_slot(2, lfar, 0.0, true)) {
+      if (!second_start(xf, std::clamp(0.1 * (xsn - xf), -dmax, dmax), lfar, far_start.ref(),
+                        true)) {
         fail(kFailed);
         return;
       }

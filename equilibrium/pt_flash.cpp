@@ -8,6 +8,13 @@
 // relabelling by found state (AXLABL); commit. At the end the committed phases are relabelled by
 // key-compound enrichment (AXKEYL).
 //
+// Where a pass would end because the set is unstable against a trial that has no room in its
+// group (no phase may be added, more phases than candidates, or no label for a phase), the
+// flash first searches for a set its candidates can hold at a lower Gibbs energy
+// (holdable_set: the trial in a free candidate of its state, or in place of a present phase);
+// a set found is committed and tested like a minimised one, and the warning stays only where
+// no such set exists.
+//
 // Every callee receives the flash's own list and restarts it, so the list holds the entries of
 // the last callee and the codes the flash appended after them; the outcome of the last
 // minimisation is carried in LAST and reported at the end as the warning -20004.
@@ -16,6 +23,7 @@
 #include <cmath>
 
 #include "equilibrium/flash.h"
+#include "equilibrium/holdable_set.h"
 
 namespace kelmar {
 
@@ -23,7 +31,6 @@ namespace {
 
 // Settings of the flash.
 constexpr double kUnchangedFraction = 1e-6;  // largest change of a fraction for an unchanged set
-constexpr bool kSecondOrderFallback = true;  // AXPHS2 after an AXPHS1 that reported
 constexpr int kMaxTrialsReturned = 1;        // trials AXSTAB returns to the flash
 
 // Settings of the estimate check.
@@ -46,38 +53,12 @@ constexpr int kMinimisationWarned = -20004;
 constexpr int kEstimateNotCandidate = 20461;
 constexpr int kEstimateRefused = -20461;
 
-constexpr int kFirstOrderStartFailed = 20091;  // AXPHS1 could not evaluate its start
-
-using Columns12 = std::array<double, kMaxComponents * kMaxCoexisting>;
-
-// The phases the flash works on: fractions, compositions and the last evaluation of each.
-struct Distribution {
-  int np = 0;
-  std::array<int, kMaxCoexisting> labels{};
-  std::array<double, kMaxCoexisting> beta{};
-  Columns12 x{};
-  std::array<int, kMaxCoexisting> states{};
-  std::array<Logical, kMaxCoexisting> sroot{};
-  Columns12 lnphi{};
-  std::array<double, kMaxCoexisting> zf{};
-};
-
 // The part of the committed copy that is not kept in the caller's output arrays.
 struct Committed {
   int np = 0;
   std::array<int, kMaxCoexisting> labels{};
   std::array<double, kMaxCoexisting> beta{};
 };
-
-// Outcome of a minimisation from its list: 0 nothing reported, the last stored code when it is
-// an error, -1 for warnings only.
-int minimisation_outcome(const ErrorList& err) {
-  if (err.count == 0) return 0;
-  int n = 0, last = 0;
-  bool fatal = false;
-  ERRLST(err, n, last, fatal);
-  return fatal ? last : -1;
-}
 
 // Number of feed rows the problem set-up will read for the system in SLOT (every defined
 // compound for slot 0); 0 when the slot cannot be read or its count is invalid.
@@ -286,9 +267,11 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
   const int nc = pr.NC;
   const int nph = pr.NPH;
 
-  Distribution w;
+  FlashSet w;
+  FlashSet cw;  // the working set of the committed pass
   Committed c;
   auto commit_outputs = [&]() {
+    cw = w;
     c.np = w.np;
     for (int k = 1; k <= w.np; ++k) {
       const std::size_t kk = static_cast<std::size_t>(k - 1);
@@ -340,16 +323,7 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
     }
 
     // 6.
-    w.np = 1;
-    w.labels[0] = label;
-    w.beta[0] = 1.0;
-    w.states[0] = state;
-    w.sroot[0] = aux;
-    w.zf[0] = z;
-    for (int i = 1; i <= nc; ++i) {
-      at12(w.x.data(), i, 1) = pr.Z[ComponentPos{i}];
-      at12(w.lnphi.data(), i, 1) = lnphi[static_cast<std::size_t>(i - 1)];
-    }
+    w = single_phase_set(label, state, aux, z, lnphi.data());
     commit_outputs();
 
     // 7.
@@ -377,8 +351,26 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
     return true;
   };
 
+  // A set found unstable against a trial that has no room in its group is rearranged where the
+  // candidates can hold the trial (holdable_set), at most once per candidate phase; a
+  // rearranged set is committed like a minimised one and tested again, and the passes it takes
+  // do not count against the pass limit.
+  int rearranged = 0;
+  auto rearrange = [&]() {
+    if (rearranged >= nph || cw.np < 1) return false;
+    FlashSet d = cw;
+    int outcome = 0;
+    if (!holdable_set(t, p, d, outcome, print_level)) return false;
+    w = d;
+    last = outcome;
+    ++rearranged;
+    repeated = false;
+    return true;
+  };
+
   bool minimise_next = accepted;
   while (run_passes) {
+    bool from_search = false;
     if (!minimise_next) {
       // 8.
       if (!stability_test()) break;
@@ -400,69 +392,59 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
 
       // 10.
       if (repeated || w.np >= pr.MAXPH) {
-        err.append(kUnstableNotAdded);
-        break;
+        if (!rearrange()) {
+          err.append(kUnstableNotAdded);
+          break;
+        }
+        from_search = true;
+      } else {
+        // 11. The unstable trial joins the distribution.
+        const int tslot = pd[0];
+        if (tslot < 1 || tslot > kMaxCandidates || pr.LABEL[PhaseSlot{tslot}] == 0) {
+          err.append(kTrialNotCandidate);
+          return;
+        }
+        const int k = ++w.np;
+        const std::size_t kk = static_cast<std::size_t>(k - 1);
+        w.labels[kk] = pr.LABEL[PhaseSlot{tslot}];
+        w.beta[kk] = 0.0;
+        double s = mc.SMALL;
+        for (int i = 0; i < nc; ++i) s += trial_w[static_cast<std::size_t>(i)];
+        for (int i = 1; i <= nc; ++i)
+          at12(w.x.data(), i, k) = trial_w[static_cast<std::size_t>(i - 1)] / s;
+        w.states[kk] = stret[0];
+        w.sroot[kk] = srret[0];
+        w.zf[kk] = zret[0];
+        gstar = gret[0];
       }
-
-      // 11. The unstable trial joins the distribution.
-      const int tslot = pd[0];
-      if (tslot < 1 || tslot > kMaxCandidates || pr.LABEL[PhaseSlot{tslot}] == 0) {
-        err.append(kTrialNotCandidate);
-        return;
-      }
-      const int k = ++w.np;
-      const std::size_t kk = static_cast<std::size_t>(k - 1);
-      w.labels[kk] = pr.LABEL[PhaseSlot{tslot}];
-      w.beta[kk] = 0.0;
-      double s = mc.SMALL;
-      for (int i = 0; i < nc; ++i) s += trial_w[static_cast<std::size_t>(i)];
-      for (int i = 1; i <= nc; ++i)
-        at12(w.x.data(), i, k) = trial_w[static_cast<std::size_t>(i - 1)] / s;
-      w.states[kk] = stret[0];
-      w.sroot[kk] = srret[0];
-      w.zf[kk] = zret[0];
-      gstar = gret[0];
     }
     minimise_next = false;
 
-    // 12. First order, and second order as fallback.
-    {
-      int kspec = 0;
-      double gnorm = 0.0, theta = 1.0, dg = 0.0;
-      Columns12 wgt{};
-      AXPHS1(0, 0.0, t, p, kspec, w.np, w.labels.data(), w.x.data(), w.beta.data(),
-             w.states.data(), w.sroot.data(), w.lnphi.data(), w.zf.data(), wgt.data(), gstar,
-             gnorm, theta, dg, print_level, err);
-      last = minimisation_outcome(err);
-      if (last != 0 && last != kFirstOrderStartFailed && kSecondOrderFallback && w.np > 1) {
-        int ispec = 0;
-        Columns12 q{};
-        AXPHS2(FlashSpec{}, 0.0, t, p, ispec, w.np, w.labels.data(), w.x.data(), w.beta.data(),
-               w.states.data(), w.sroot.data(), w.lnphi.data(), w.zf.data(), q.data(), theta, dg,
-               print_level, err);
-        last = minimisation_outcome(err);
-      }
-    }
+    if (!from_search) {
+      // 12. First order, and second order as fallback.
+      last = minimise_set(t, p, w, gstar, print_level, err);
 
-    // 13.
-    if (last > 0) {
-      err.append(kMinimisationFailed);
-      break;
-    }
-    // 14.
-    if (w.np > nph) {
-      err.append(kMorePhasesThanCandidates);
-      break;
-    }
-    // 15.
-    {
-      int status = 0;
-      AXLABL(w.np, w.labels.data(), w.states.data(), w.sroot.data(), w.zf.data(), w.x.data(), 0,
-             status);
-      if (status != 0) {
-        err.append(kLabellingFailed);
-        last = 0;
+      // 13.
+      if (last > 0) {
+        err.append(kMinimisationFailed);
         break;
+      }
+      // 14.
+      if (w.np > nph) {
+        if (!rearrange()) {
+          err.append(kMorePhasesThanCandidates);
+          break;
+        }
+      } else {
+        // 15.
+        int status = 0;
+        AXLABL(w.np, w.labels.data(), w.states.data(), w.sroot.data(), w.zf.data(), w.x.data(),
+               0, status);
+        if (status != 0 && !rearrange()) {
+          err.append(kLabellingFailed);
+          last = 0;
+          break;
+        }
       }
     }
     // 16.
@@ -474,7 +456,7 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
 
     // 17.
     if (w.np == nph && !stab) break;
-    if (pass > 2 * nph) {
+    if (pass > 2 * nph + rearranged) {
       err.append(kTooManyPasses);
       break;
     }
@@ -511,3 +493,4 @@ void AXFLPT(int slot, double t, double p, int ncomp, const double* feed, int max
 }
 
 }  // namespace kelmar
+

@@ -558,23 +558,46 @@ void AXFSPP(Logical stgivn, double& t, double& p, double& fmix, double step0, in
       }
     }
 
-    path_search::set_free_variable(ftype, xx[1], t, p, fmix);
     Logical complete2 = kFalse;
     int indicator2 = 0;
-    const bool from_point1 = path.NPPT[0] > 0;
-    if (from_point1) path_search::copy(path_search::slot(path, 1), path_search::slot(path, 2));
-    st = to_logical(from_point1);
-    nores = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2, indicator2,
-                          print_level, sub);
-    nerpt[1] = 0;
-    if (ERRFAT(sub) || nores) {
-      if (from_point1) {
+    auto second_point = [&]() {
+      const bool from_point1 = path.NPPT[0] > 0;
+      path_search::set_free_variable(ftype, xx[1], t, p, fmix);
+      if (from_point1) path_search::copy(path_search::slot(path, 1), path_search::slot(path, 2));
+      st = to_logical(from_point1);
+      bool none = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2,
+                                indicator2, print_level, sub);
+      if ((ERRFAT(sub) || none) && from_point1) {
         st = kFalse;
-        nores = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2,
-                              indicator2, print_level, sub);
+        none = evaluate_slot(path, 2, t, p, fmix, st, spec, sval, fpt, zph, complete2, indicator2,
+                             print_level, sub);
       }
-      if (nores) missing = true;
+      return none;
+    };
+    nores = second_point();
+    nerpt[1] = 0;
+    // A point of the cheap search's pair without a residual beside one that has one (the
+    // candidates cannot hold the equilibrium there, or no phase can be evaluated) is tried once
+    // more on the other side of the other point, at the same distance; that point becomes the
+    // first.
+    if (from_cheap_search && missing != nores) {
+      const int good = missing ? 1 : 0;
+      const double mirrored = 2.0 * xx[good] - xx[1 - good];
+      if (mirrored >= xmin && mirrored <= xmax) {
+        if (missing) {
+          path_search::copy(path_search::slot(path, 2), path_search::slot(path, 1));
+          fpt[0] = fpt[1];
+          nerpt[0] = 0;
+          xx[0] = xx[1];
+          complete = complete2;
+          indicator = indicator2;
+          missing = false;
+        }
+        xx[1] = mirrored;
+        nores = second_point();
+      }
     }
+    if (nores) missing = true;
     if (missing && pass == 1 && from_cheap_search && xx[0] != x_start && r >= 0.0) {
       xx[0] = x_start;
       xx[1] = x_start + std::min(default_step(ftype, step0, p), r);

@@ -19,7 +19,6 @@ namespace kelmar {
 namespace {
 
 constexpr double kYieldTrace = 6e-18;  // feed share or mole fraction below which a yield is 0
-constexpr int kNoPreference = 2001;
 constexpr int kOwnKind = 0;
 constexpr int kPackedPhase = kMaxComponents * (kMaxComponents + 1) / 2;
 
@@ -108,7 +107,7 @@ void AXFGH2(int scode, double t, double pr, int np, const int* labels, const dou
 
   // 1. Mode.
   const int s = (ispec >= 1 && ispec <= np) ? ispec : 0;
-  const int iopt = s >= 1 ? kOwnKind : kNoPreference;
+  const int iopt = s >= 1 ? kOwnKind : chosen_root_request();
   const bool basis = s >= 1 && scode != -5;
   const bool volume = scode == -7 && s >= 1;
   const bool mass = scode == -6;

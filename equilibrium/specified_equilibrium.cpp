@@ -43,6 +43,12 @@ constexpr int kPhs1StartFailed = 20091;   // returns at once
 constexpr int kPhs1NoDecrease = 20093;    // these three call for the second-order stage
 constexpr int kPhs1IterationLimit = 20094;
 constexpr int kPhs1Other = 20099;
+// The step search found no acceptable step because the material balance or the evaluation of
+// its last cuts failed. The PT flash hands every such failure to the second-order stage, and so
+// does this one: next to a three-phase line the first-order stage cannot let a phase of the
+// start vanish in its first iteration, and it cuts the step until the balance breaks down.
+constexpr int kPhs1BalanceFailed = 20092;
+constexpr int kPhs1EvaluationFailed = 20096;
 constexpr int kPhs1Trivial = 20095;       // the spec phase became a copy of another
 constexpr int kPh2bTrivial = 20243;
 
@@ -450,7 +456,8 @@ Step SpecifiedEquilibrium::minimise() {
     }
   }
   if (last_ != 0 && (last_ < 0 || last_ == kPhs1NoDecrease || last_ == kPhs1IterationLimit ||
-                     last_ == kPhs1Other)) {
+                     last_ == kPhs1Other || last_ == kPhs1BalanceFailed ||
+                     last_ == kPhs1EvaluationFailed)) {
     ErrorList sub = err_.tail();
     AXPH2B(spec_, sval_, t_, p_, ispec_, npl_, lbll_.data(), xl_.data(), betal_.data(), state_,
            srootl_.data(), lphil_.data(), zphl_.data(), wd_.data(), theta_, dg, print_level_, sub);

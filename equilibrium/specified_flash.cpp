@@ -3,12 +3,17 @@
 // The search runs in two stages: its start (AXFSPP for the property specs, AXFSPF for
 // the phase-fraction ones) evaluates the first two points; the search across phase-set changes
 // (AXFLSI) continues from them to the solution. The outcome of the search is mapped to the
-// flash's own codes; a search that did not converge is a failure.
+// flash's own codes; a search that did not converge is a failure. An answer that fails the final
+// stability test, and a search that failed, are followed by the search for a stable answer along
+// the temperature (stable_answer_search.h); only where it finds none does the flash return the
+// unstable answer with its warning, or its failure.
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "equilibrium/flash.h"
+#include "equilibrium/path_search_support.h"
+#include "equilibrium/stable_answer_search.h"
 
 namespace kelmar {
 
@@ -41,6 +46,7 @@ constexpr int kSearchNotConverged = 20332;
 constexpr double kTraceFraction = 6e-18;   // start compositions below it are set to 0
 constexpr double kFirstRatio = 1.0e-6;     // start of the feed ratio without a given one
 constexpr double kRestartRatio = 0.5;      // start of the feed ratio after a failed search
+constexpr int kAnswerSearchRoom = 10;      // entries kept of the search for a stable answer
 
 // Residual tolerance of a spec code, 0 for a code the flash does not accept.
 double residual_tolerance(int code) {
@@ -98,8 +104,11 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
     return;
   }
 
-  // 5. Tolerances and test switches.
-  const double rtol = residual_tolerance(code);
+  // 5. Tolerances and test switches. The tolerances of the total enthalpy, entropy and internal
+  // energy are per mole of feed, so that the answer does not depend on the feed's scale (for a
+  // feed of 1 mol they are the settings themselves).
+  const bool extensive = code == -1 || code == -2 || code == -4;
+  const double rtol = residual_tolerance(code) * (extensive ? pr.TOTAL : 1.0);
   if (code == -3 && sval < mc.SMALL) {
     err.append(kBadVolume);
     return;
@@ -215,6 +224,43 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
   Logical complete = kFalse;
   int ispec = 0;
   double lntheta = 0.0;
+
+  // A stable answer with the spec, sought along the free variable from ORIGIN (see
+  // stable_answer_search.h), in place of an answer that failed the final test or of a search
+  // that failed: true when one was found; it is then the working distribution, tested complete,
+  // and the list holds the set-up's entries and its search's warnings. False leaves everything
+  // as it was.
+  const SpecifiedSearch search{ftype, spec, sval, xmin, xmax, xtol, rtol, restst, stptst,
+                               print_level};
+  auto take_stable_answer = [&](double origin) {
+    SpecifiedAnswer answer;
+    ErrorBuffer<kAnswerSearchRoom> found;
+    if (!stable_answer_search_applies(search) ||
+        !search_stable_answer(search, origin, t, p, fmix0, answer, found))
+      return false;
+    err.count = nset;
+    for (int k = 1; k <= found.stored(); ++k) err.append(found.at(k));
+    err.count += found.count - found.stored();
+    if (found.count > 0)
+      err.append(ERRHAS(found, kSearchPointWarnings) ? kSearchWarningsOnly : kSearchWarnings);
+    npl = std::clamp(answer.np, 0, kMaxCoexisting);
+    for (int k = 1; k <= npl; ++k) {
+      const std::size_t d = static_cast<std::size_t>(k - 1);
+      lbl[d] = answer.lbl[d];
+      phkind[k - 1] = answer.state[d];
+      beta[d] = answer.beta[d];
+      zph[k - 1] = answer.zph[d];
+      for (int i = 1; i <= nc; ++i)
+        xw[static_cast<std::size_t>(col12(k) + i - 1)] =
+            answer.comp[static_cast<std::size_t>(col12(k) + i - 1)];
+    }
+    ispec = answer.ispec;
+    lntheta = answer.lntheta;
+    complete = answer.complete;
+    indicator = answer.indicator;
+    return true;
+  };
+
   if (ftype == 5) {
     // 10. One evaluation (AXTPDR, through the evaluators the searches use).
     int istat = -1;
@@ -248,6 +294,7 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
                  restst, stptst, done, complete, indicator, print_level, sub);
         err.absorb(sub);
         if (ERRFAT(err)) {
+          if (take_stable_answer(path_search::free_variable(ftype, t, p, fmix0))) break;
           err.append(kSearchStartFailed);
           return;
         }
@@ -284,6 +331,9 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
         ++restarts;
         continue;
       }
+      const bool failed = ERRHAS(sub, kSearchNearStart) || ERRHAS(sub, kSearchNoRoom) ||
+                          ERRFAT(sub);
+      if (failed && take_stable_answer(path_search::free_variable(ftype, t, p, fmix0))) break;
       err.absorb(sub);
       if (ERRHAS(sub, kSearchNearStart)) {
         err.append(kNearBoundaryFailed);
@@ -305,8 +355,6 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
   }
 
   // 14. Final stability test of the result.
-  std::array<int, kMaxCoexisting> istate{}, iaux{};
-  std::array<double, kMaxComponents * kMaxCoexisting> lphi{};
   int nout = npl;
   if ((finaltest & 1) != 0 && !is_true(complete)) {
     // An incipient phase is set aside during the test.
@@ -334,24 +382,21 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
         xw[static_cast<std::size_t>(col12(nt) + i - 1)] = xw[static_cast<std::size_t>(col12(k) + i - 1)];
     }
     nout = nt;
-    double g = 0.0;
     ErrorList sub = err.tail();
-    AXTPGE(t, p, nt, xw.data(), beta.data(), lbl.data(), to_logical(code >= -4 && code <= -1),
-           lphi.data(), zph, g, istate.data(), iaux.data(), sub);
-    if (sub.count != 0) {
-      err.absorb(sub);
-    } else {
+    const bool tested =
+        complete_stability_test(t, p, nt, lbl.data(), xw.data(), beta.data(), ispec, lntheta,
+                                to_logical(code >= -4 && code <= -1), zph, indicator, print_level,
+                                sub);
+    err.absorb(sub);
+    if (tested) {
       complete = kTrue;
-      int nret = 0;
-      std::array<int, kMaxTrials> pd{}, stret{}, srret{};
-      std::array<double, kMaxComponents * kMaxTrials> w{};
-      std::array<double, kMaxTrials> zret{}, gret{};
-      ErrorList stab = err.tail();
-      AXSTAB(t, p, nt, lbl.data(), ispec, lntheta, xw.data(), beta.data(), istate.data(),
-             lphi.data(), zph, iaux.data(), 0, 1, kFalse, complete, indicator, nret, pd.data(),
-             w.data(), zret.data(), stret.data(), srret.data(), gret.data(), print_level, stab);
-      err.absorb(stab);
-      if (indicator < 0) err.append(kUnstableResult);
+      // An unstable answer is not accepted while a stable one with the spec can be found.
+      if (indicator < 0) {
+        if (take_stable_answer(path_search::free_variable(ftype, t, p, fmix0)))
+          nout = npl;
+        else
+          err.append(kUnstableResult);
+      }
       if (code == -8 && inc_label != 0 && nt < kMaxCoexisting) {
         ++nout;
         const std::size_t d = static_cast<std::size_t>(nout - 1);

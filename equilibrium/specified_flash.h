@@ -4,7 +4,7 @@
 // residual of the spec to zero, every point being a full equilibrium at given
 // temperature and pressure (AXTPDR); where the phase set changes inside the bracket, the
 // boundaries are located and the solution is built there. A final stability test checks the
-// result.
+// result; an unstable one gives way to a stable answer with the spec where one can be found.
 #pragma once
 
 #include "equilibrium/engine_basics.h"
@@ -20,7 +20,8 @@ namespace kelmar {
 // variable is the start; FINALTEST (low bit): test the result for stability. On return T, P or
 // FMIX holds the solution (type 5: FMIX the residual), NP, IDS, X(N, NP), AMOUNTS (mol) and
 // PHKIND (phase kinds) the phases found, ZPH their compressibility factors and INDICATOR the
-// verdict of the last stability test. Codes 20021 to 20033 and the warnings -20021 to -20023;
+// verdict of the last stability test. The residual tolerances of the total enthalpy, entropy and
+// internal energy are per mole of feed. Codes 20021 to 20033 and the warnings -20021 to -20023;
 // when nothing follows the set-up, its warnings are dropped.
 void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, const double* feeds,
             int maxph, const FlashSpec& spec, double sval, Logical start, Logical stgivn,

@@ -1,6 +1,7 @@
-// The PT and PH flashes of the first N points of the robustness grid, every returned number
-// written bit for bit (hexadecimal), for comparing results before and after a change that must
-// not alter them, and as the workload of an instruction-count profile:
+// The PT and PH flashes of the first N points of the robustness grid drawn from its earlier seed
+// (kDigestGridSeed, so that a reference file made before the grid moved on stays valid), every
+// returned number written bit for bit (hexadecimal), for comparing results before and after a
+// change that must not alter them, and as the workload of an instruction-count profile:
 //
 //   kelmar_flash_digest [N] [FILE]        (defaults: 200, standard output)
 //   valgrind --tool=callgrind kelmar_flash_digest 200 /dev/null
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 200;
   std::FILE* f = argc > 2 ? std::fopen(argv[2], "w") : stdout;
   if (f == nullptr || !initialise_package()) return 1;
-  const std::vector<GridPoint> grid = robustness_grid(count);
+  const std::vector<GridPoint> grid = robustness_grid(count, kDigestGridSeed);
   for (int k = 0; k < count; ++k) {
     const GridPoint& pt = grid[static_cast<std::size_t>(k)];
     const PtResult r = pt_flash(pt.idx, pt.z, pt.t, pt.p);

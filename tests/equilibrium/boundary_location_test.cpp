@@ -162,6 +162,34 @@ TEST_F(BoundaryLocation, FailedTrialsFromATwoPhasePredictionAreRepeatedWithoutTh
   EXPECT_DOUBLE_EQ(path.evaluated(6), path.evaluated(1));  // the second loop restarts the step
 }
 
+// A point inside the bracket where the equilibrium has no residual (its minimisation broke down
+// there) is moved half way toward the middle of the bracket: with the same phases at both ends
+// (the first trial, the secant of the ends, lies in the gap) and with different ones.
+TEST_F(BoundaryLocation, ABracketTrialWithoutAResidualIsMovedTowardTheMiddle) {
+  struct Case {
+    double gap_lo, gap_hi;  // no residual between these
+    int label_above;        // the phase above 350 K (the liquid below it)
+  };
+  for (const Case c : {Case{345.0, 346.0, kLiquid}, Case{351.4, 351.8, kVapour}}) {
+    fake_search().point_calls.clear();
+    fake_search().point = [c](double x, const FlashSpec&, double) {
+      if (x > c.gap_lo && x < c.gap_hi) return testing::no_residual({20185, 20327});
+      const int lbl = x < 350.0 ? kLiquid : c.label_above;
+      return single(std::exp(0.1 * (x - 350.0)) - 1.0, lbl, lbl == kVapour ? 1 : 2);
+    };
+    Path run;
+    run.seed(1, 340.0);
+    run.seed(2, 360.0);
+    run.run(false);
+    EXPECT_FALSE(ERRFAT(run.err)) << c.gap_lo << ": " << run.err.at(1);
+    EXPECT_NEAR(run.t, 350.0, run.xtol) << c.gap_lo;
+    int gaps = 0;
+    for (const testing::FakeEvaluation& e : fake_search().point_calls)
+      if (e.x > c.gap_lo && e.x < c.gap_hi) ++gaps;
+    EXPECT_GT(gaps, 0) << c.gap_lo;  // a trial fell into the gap and was moved
+  }
+}
+
 TEST_F(BoundaryLocation, ZeroResidualsAtBothEndsBecomeSignedSmallWithAPseudoMidpoint) {
   fake_search().point = [](double, const FlashSpec&, double) { return single(0.0); };
   testing::seed_point(path.pp, path.fpt.data(), path.nerpt.data(), 1, 300.0, single(0.0));

@@ -133,6 +133,40 @@ TEST_F(PhaseSetChange, ABoundaryStartWithoutAResidualGives20341) {
   EXPECT_EQ(s.err.at(2), 20341);
 }
 
+// Near a critical point the metastable root of the near phase exists only within a few 1e-5 K
+// beyond the boundary: the incipient-phase evaluations fail farther out. The second start point
+// of the boundary location is moved toward the first until it has a residual.
+TEST_F(PhaseSetChange, ABoundaryStartBeyondTheMetastableRangeIsMovedTowardTheFirst) {
+  testing::FakePureCompound c;
+  c.cp = 1.0e5;  // close to the critical point: steep enthalpies, a small heat of vaporisation
+  c.dh = 300.0;
+  c.install();
+  constexpr double kWindow = 2.0e-7;
+  int failed = 0;
+  fake_search().point = [c, &failed](double t, const FlashSpec& sp, double v) {
+    if (sp.code == -5) {
+      // The phase at the feed composition is the one the fraction is not held for.
+      const bool vapour_held = sp.phase == kVapour;
+      if ((vapour_held && t > c.tb + kWindow) || (!vapour_held && t < c.tb - kWindow)) {
+        ++failed;
+        return testing::no_residual({10253, 20111, 20091});
+      }
+    }
+    return c.at(t, sp, v);
+  };
+  for (const double q : {0.02, 0.5}) {
+    failed = 0;
+    Search run;
+    run.sval = c.h(kLiquid, c.tb) + q * c.dh;
+    run.run_from_start();
+    ASSERT_EQ(run.err.count, 0) << q << " " << run.err.at(1);
+    EXPECT_GT(failed, 0) << q;  // the first second point lay beyond the range
+    EXPECT_NEAR(run.t, c.tb, run.xtol);
+    ASSERT_EQ(run.np0, 2);
+    EXPECT_NEAR(run.beta_of(kVapour), q, 1e-9);
+  }
+}
+
 TEST_F(PhaseSetChange, AVolumeAtAnInvariantBoundaryInterpolatesTheVolumeNotItsLogarithm) {
   // Molar volumes of a fake pure compound, m3/mol; the residual is ln(V / SVAL).
   const double tb = 373.15;

@@ -2,10 +2,11 @@
 // a single-phase residual without a root inside the bounds must not "converge" on the bound,
 // and the search start then forms its pair from the start value; a pair at which the full
 // equilibrium has no residual (phases the candidates cannot label) is formed once more from
-// the start value.
+// the start value, and a second point without one is tried on the other side of the first.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "equilibrium/flash.h"
 #include "tests/support/engine_problem.h"
@@ -94,6 +95,43 @@ TEST_F(StartFallback, APairWithoutResidualsIsFormedAgainFromTheStartValue) {
   EXPECT_EQ(nerpt[0], 0);
   EXPECT_EQ(nerpt[1], 0);
   EXPECT_EQ(t, 301.0);
+}
+
+// The cheap search's pair has a second point without a residual (20329 above 305.5 K) beside a
+// first point that has one: the second point is tried on the other side of the first.
+TEST_F(StartFallback, ASecondPointWithoutResidualIsMirroredAboutTheFirst) {
+  fake_search().single_phase = [](double x, const FlashSpec&, double) { return single(x - 305.0); };
+  fake_search().point = [](double x, const FlashSpec&, double) {
+    return x > 305.5 ? testing::no_residual({20329}) : single(0.01 * (x - 350.0));
+  };
+  axfspp();
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(pp.XX[0], 305.0);
+  EXPECT_EQ(pp.XX[1], 304.0);
+  EXPECT_EQ(nerpt[0], 0);
+  EXPECT_EQ(nerpt[1], 0);
+  EXPECT_NEAR(fpts[1], 0.01 * (304.0 - 350.0), 1e-12);
+  EXPECT_EQ(point_at(points()), 304.0);
+  EXPECT_EQ(t, 304.0);
+}
+
+// The same with the first point of the pair without a residual (20329 within 0.5 K of the cheap
+// search's root at 306 K): the second point becomes the first, and the new second point lies on
+// its other side.
+TEST_F(StartFallback, AFirstPointWithoutResidualGivesWayToTheSecond) {
+  fake_search().single_phase = [](double x, const FlashSpec&, double) { return single(x - 306.0); };
+  fake_search().point = [](double x, const FlashSpec&, double) {
+    return std::fabs(x - 306.0) < 0.5 ? testing::no_residual({20329}) : single(0.01 * (x - 350.0));
+  };
+  axfspp();
+  EXPECT_EQ(err.count, 0);
+  EXPECT_EQ(pp.XX[0], 307.0);
+  EXPECT_EQ(pp.XX[1], 308.0);
+  EXPECT_EQ(nerpt[0], 0);
+  EXPECT_EQ(nerpt[1], 0);
+  EXPECT_NEAR(fpts[0], 0.01 * (307.0 - 350.0), 1e-12);
+  EXPECT_NEAR(fpts[1], 0.01 * (308.0 - 350.0), 1e-12);
+  EXPECT_EQ(t, 308.0);
 }
 
 // A given start is not searched for again: no residual at its second point stays 20282.

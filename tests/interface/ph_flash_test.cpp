@@ -74,6 +74,60 @@ TEST(PhFlashExport, EnthalpyIsMolarOnTheFeed) {
                 2.0 * one.amounts[static_cast<std::size_t>(k)], 1e-6);
 }
 
+// The residual tolerance is per mole of feed: a feed of 1e-11 mol finds its temperature (with an
+// absolute tolerance of 1e-3 J every temperature would do), and the feed scaled by 1e-12 and by
+// 1e3 gives the temperature of the normalised feed.
+TEST(PhFlashExport, TheTemperatureDoesNotDependOnTheFeedScale) {
+  ASSERT_TRUE(initialise_package());
+  const std::vector<int> idx{kPropane, kMethanol};
+  const std::vector<double> small{1.8785644530075075e-11, 4.0132137868995588e-11};
+  const double p = 20173.51, t0 = 686.75016432694042;
+  const PtResult pt = pt_flash(idx, small, t0, p);
+  ASSERT_EQ(pt.status, 0);
+  double h = 0.0;
+  ASSERT_TRUE(total_enthalpy(pt, h));
+  const PhResult r = ph_flash(idx, small, p, h);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NEAR(r.t, t0, 1e-4);
+
+  const double sum = small[0] + small[1];
+  const std::vector<double> unit{small[0] / sum, small[1] / sum};
+  const PhResult one = ph_flash(idx, unit, p, h);
+  ASSERT_EQ(one.status, 0);
+  for (const double scale : {1e-12, 1e3}) {
+    const PhResult scaled = ph_flash(idx, {scale * unit[0], scale * unit[1]}, p, h);
+    ASSERT_EQ(scaled.status, 0) << scale;
+    EXPECT_NEAR(scaled.t, one.t, 1e-4) << scale;
+    ASSERT_EQ(scaled.np, one.np);
+    EXPECT_NEAR(scaled.amounts[0] / scale, one.amounts[0], 1e-9) << scale;
+  }
+}
+
+// Propane and methanol at 22.9 MPa: below about 370 K the candidates cannot hold the two
+// liquids, and the enthalpy of their one-liquid answers meets the spec of the stable vapour +
+// liquid answer at 380.03 K also near 300 K. The answer there fails the final stability test;
+// the flash searches on and returns the stable answer, with no warning.
+TEST(PhFlashExport, AnUnstableAnswerGivesWayToTheStableOne) {
+  ASSERT_TRUE(initialise_package());
+  const std::vector<int> idx{kPropane, kMethanol};
+  const std::vector<double> z{2.6249800508574039, 3.2381069185897049};
+  const double p = 22942590.623488687, t0 = 380.03067272499351;
+  const PtResult pt = pt_flash(idx, z, t0, p);
+  ASSERT_EQ(pt.status, 0);
+  ASSERT_TRUE(interface_codes().empty());
+  ASSERT_EQ(pt.np, 2);
+  double h = 0.0;
+  ASSERT_TRUE(total_enthalpy(pt, h));
+  const PhResult r = ph_flash(idx, z, p, h);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(r.codes.empty());
+  EXPECT_NEAR(r.t, t0, 1e-4);
+  ASSERT_EQ(r.np, 2);
+  for (int k = 0; k < pt.np; ++k)
+    EXPECT_NEAR(r.amount_of(pt.present[static_cast<std::size_t>(k)]),
+                pt.amounts[static_cast<std::size_t>(k)], 1e-6);
+}
+
 // The temperature argument is not the start: 1 K and 1000 K give the same answer to the bit.
 TEST(PhFlashExport, TemperatureArgumentIsNotTheStart) {
   ASSERT_TRUE(initialise_package());

@@ -10,101 +10,41 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/pt_flash_support.h"
+#include "tests/support/pt_flash_checks.h"
 
 namespace kelmar {
 namespace {
 
 using namespace kelmar::testing;
 
-struct FlashCase {
-  const char* name;
-  std::vector<int> idx;
-  std::vector<double> z;
-  double t, p;
-  std::vector<int> phases;  // the interface phases expected present, in any order
-};
-
 const std::vector<FlashCase>& flash_cases() {
   static const std::vector<FlashCase> cases = {
-      {"MethanePropane", {kMethane, kPropane}, {0.5, 0.5}, 250.0, 3e6, {kVapourPhase, kLiquidPhase}},
-      {"NaturalGasWithCarbonDioxide",
-       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
-       {0.8, 0.08, 0.05, 0.03, 0.04}, 220.0, 4e6, {kVapourPhase, kLiquidPhase}},
-      {"NaturalGasOnAnotherScale",
-       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
-       {2.96, 0.296, 0.185, 0.111, 0.148}, 220.0, 4e6, {kVapourPhase, kLiquidPhase}},
-      {"WaterBenzeneMethane", {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3}, 300.0, 1e6,
+      {{"MethanePropane", {kMethane, kPropane}, {0.5, 0.5}, 250.0, 3e6},
+       {kVapourPhase, kLiquidPhase}},
+      {{"NaturalGasWithCarbonDioxide", {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
+        {0.8, 0.08, 0.05, 0.03, 0.04}, 220.0, 4e6},
+       {kVapourPhase, kLiquidPhase}},
+      {{"NaturalGasOnAnotherScale", {kMethane, kEthane, kPropane, kButane, kCarbonDioxide},
+        {2.96, 0.296, 0.185, 0.111, 0.148}, 220.0, 4e6},
+       {kVapourPhase, kLiquidPhase}},
+      {{"WaterBenzeneMethane", {kWater, kBenzene, kMethane}, {0.4, 0.3, 0.3}, 300.0, 1e6},
        {kVapourPhase, kLiquidPhase, kAqueousPhase}},
-      {"MethaneWater", {kMethane, kWater}, {0.5, 0.5}, 300.0, 1e6, {kVapourPhase, kAqueousPhase}},
-      {"TwelveCompounds",
-       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
-        kBenzene, kToluene, kBiphenyl, kPseudoC30},
-       std::vector<double>(12, 1.0 / 12.0), 350.0, 5e6,
+      {{"MethaneWater", {kMethane, kWater}, {0.5, 0.5}, 300.0, 1e6},
+       {kVapourPhase, kAqueousPhase}},
+      {{"TwelveCompounds",
+        {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
+         kBenzene, kToluene, kBiphenyl, kPseudoC30},
+        std::vector<double>(12, 1.0 / 12.0), 350.0, 5e6},
        {kVapourPhase, kLiquidPhase, kAqueousPhase}},
-      {"GasWithWaterAndHeavyEnd",
-       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
-       {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6,
+      {{"GasWithWaterAndHeavyEnd",
+        {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kWater, kPseudoC30},
+        {0.70, 0.08, 0.05, 0.03, 0.04, 0.08, 0.02}, 320.0, 5e6},
        {kVapourPhase, kLiquidPhase, kAqueousPhase}},
-      {"PropaneVapour", {kPropane}, {1.0}, 300.0, 1e5, {kVapourPhase}},
-      {"PropaneLiquid", {kPropane}, {1.0}, 300.0, 2e6, {kLiquidPhase}},
-      {"WaterAlone", {kWater}, {2.5}, 300.0, 1e5, {kAqueousPhase}},
+      {{"PropaneVapour", {kPropane}, {1.0}, 300.0, 1e5}, {kVapourPhase}},
+      {{"PropaneLiquid", {kPropane}, {1.0}, 300.0, 2e6}, {kLiquidPhase}},
+      {{"WaterAlone", {kWater}, {2.5}, 300.0, 1e5}, {kAqueousPhase}},
   };
   return cases;
-}
-
-// Every check of an equilibrium result.
-void expect_equilibrium(const PtResult& r) {
-  ASSERT_EQ(r.status, 0) << ::testing::PrintToString(interface_codes());
-  ASSERT_GE(r.np, 1);
-  ASSERT_LE(r.np, 3);
-  const int n = r.n();
-  double total = 0.0;
-  for (double zi : r.z) total += zi;
-
-  // Amounts on the scale of the feed, compositions normalised, material balance.
-  double amount_sum = 0.0;
-  for (int k = 0; k < r.np; ++k) {
-    amount_sum += r.amounts[static_cast<std::size_t>(k)];
-    EXPECT_GT(r.amounts[static_cast<std::size_t>(k)], 0.0);
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) s += r.X(i, k);
-    EXPECT_NEAR(s, 1.0, 1e-12) << "phase " << k;
-  }
-  EXPECT_NEAR(amount_sum, total, 1e-12 * total);
-  for (int i = 0; i < n; ++i) {
-    double m = 0.0;
-    for (int k = 0; k < r.np; ++k) m += r.amounts[static_cast<std::size_t>(k)] * r.X(i, k);
-    EXPECT_NEAR(m, r.z[static_cast<std::size_t>(i)], 1e-10) << "component " << i;
-  }
-
-  // Equal ln(x phi) of every component across the present phases.
-  std::vector<std::vector<double>> lnphi(static_cast<std::size_t>(r.np));
-  for (int k = 0; k < r.np; ++k)
-    ASSERT_TRUE(phase_lnphi(r.present[static_cast<std::size_t>(k)], r.t, r.p, r.idx,
-                            r.x.data() + k * n, lnphi[static_cast<std::size_t>(k)]));
-  for (int k = 1; k < r.np; ++k) {
-    for (int i = 0; i < n; ++i) {
-      if (r.X(i, 0) <= 0.0 || r.X(i, k) <= 0.0) continue;  // not present in one of them
-      const double f0 = std::log(r.X(i, 0)) + lnphi[0][static_cast<std::size_t>(i)];
-      const double fk = std::log(r.X(i, k)) + lnphi[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)];
-      EXPECT_NEAR(fk, f0, 1e-7) << "component " << i << ", phases 0 and " << k << " (x "
-                                << r.X(i, 0) << ", " << r.X(i, k) << ")";
-    }
-  }
-
-  // Below every single phase at the feed.
-  std::vector<double> zn = r.z;
-  for (double& v : zn) v /= total;
-  const double g = result_g(r);
-  for (int phase = 0; phase < 3; ++phase) {
-    std::vector<double> lp;
-    if (!phase_lnphi(phase, r.t, r.p, r.idx, zn.data(), lp)) continue;
-    EXPECT_LE(g, phase_g(zn.data(), lp) + 1e-12) << "single phase " << phase;
-  }
-
-  // Stable against a new test over every phase group.
-  EXPECT_GE(retest_stability(r), 0);
 }
 
 class FlashTable : public ::testing::TestWithParam<FlashCase> {};
@@ -114,11 +54,9 @@ TEST_P(FlashTable, ResultIsAStableEquilibriumOfTheExpectedPhases) {
   const FlashCase& c = GetParam();
   const PtResult r = pt_flash(c.idx, c.z, c.t, c.p);
   expect_equilibrium(r);
-  std::vector<int> got(r.present.begin(), r.present.begin() + std::max(0, r.np));
   std::vector<int> want = c.phases;
-  std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(sorted_present(r), want);
 }
 
 // The order of the compounds and of the candidate phases changes nothing.

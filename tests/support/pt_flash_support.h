@@ -6,6 +6,7 @@
 // fugacity coefficients.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -40,6 +41,18 @@ struct PtResult {
   }
 };
 
+// A named PT flash state of a test table: compounds (interface indices), feed amounts, T (K) and
+// P (Pa); and the same with the interface phases expected present, in any order.
+struct FlashState {
+  const char* name = "";
+  std::vector<int> idx;
+  std::vector<double> z;
+  double t = 0.0, p = 0.0;
+};
+struct FlashCase : FlashState {
+  std::vector<int> phases;
+};
+
 inline PtResult pt_flash(const std::vector<int>& idx, const std::vector<double>& z, double t,
                          double p, std::vector<int> phases = {0, 1, 2}) {
   PtResult r;
@@ -53,6 +66,13 @@ inline PtResult pt_flash(const std::vector<int>& idx, const std::vector<double>&
   r.status = PPPTFLASH(&nph, phases.data(), &p, &t, &n, idx.data(), z.data(), &r.np,
                        r.present.data(), r.amounts.data(), r.x.data());
   return r;
+}
+
+// The interface phases present in R, sorted.
+inline std::vector<int> sorted_present(const PtResult& r) {
+  std::vector<int> got(r.present.begin(), r.present.begin() + std::max(0, std::min(3, r.np)));
+  std::sort(got.begin(), got.end());
+  return got;
 }
 
 // The codes the interface's list holds after the last export.
@@ -105,15 +125,16 @@ inline double phase_g(const double* x, const std::vector<double>& lnphi) {
   return g;
 }
 
-// Reduced Gibbs energy per mole of feed of a result (ln phi of each phase as the exports give).
-inline double result_g(const PtResult& r) {
+// Reduced Gibbs energy per mole of feed of a result (ln phi of each phase as the exports give,
+// or with state request REQUEST as phase_lnphi takes it).
+inline double result_g(const PtResult& r, int request = 2002) {
   double total = 0.0;
   for (int k = 0; k < r.np; ++k) total += r.amounts[static_cast<std::size_t>(k)];
   double g = 0.0;
   for (int k = 0; k < r.np; ++k) {
     std::vector<double> lnphi;
     if (!phase_lnphi(r.present[static_cast<std::size_t>(k)], r.t, r.p, r.idx,
-                     r.x.data() + k * r.n(), lnphi))
+                     r.x.data() + k * r.n(), lnphi, request))
       return NAN;
     g += r.amounts[static_cast<std::size_t>(k)] / total * phase_g(r.x.data() + k * r.n(), lnphi);
   }

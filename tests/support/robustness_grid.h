@@ -4,7 +4,9 @@
 // 64-bit Mersenne twister with a fixed seed (its output sequence is fixed by the language
 // standard, so the grid is the same with every compiler). Each point is judged by the checks of
 // an equilibrium through the exports: the PT flash's status and warnings, its material balance,
-// equal fugacities x_i phi_i across its phases, and the PH flash at its total enthalpy.
+// equal fugacities x_i phi_i across its phases, the independent stability check of its answer
+// (tests/support/tangent_plane_check.h), and the PH flash at its total enthalpy with the
+// stability check of that answer too.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/ph_flash_support.h"
+#include "tests/support/tangent_plane_check.h"
 
 namespace kelmar::testing {
 
@@ -30,8 +33,13 @@ inline double unit_draw(std::mt19937_64& g) {
   return static_cast<double>(g() >> 11) * 0x1.0p-53;
 }
 
+// Seeds of the grid: the robustness test's (drawn once from the system's random source), and the
+// earlier one that the flash digest keeps, so that its reference file stays valid.
+inline constexpr std::uint64_t kGridSeed = 1794700417u;
+inline constexpr std::uint64_t kDigestGridSeed = 20240616u;
+
 // COUNT grid points from SEED.
-inline std::vector<GridPoint> robustness_grid(int count, std::uint64_t seed = 20240616u) {
+inline std::vector<GridPoint> robustness_grid(int count, std::uint64_t seed = kGridSeed) {
   std::mt19937_64 g(seed);
   std::vector<GridPoint> points;
   points.reserve(static_cast<std::size_t>(count));
@@ -62,14 +70,18 @@ struct PointVerdict {
   double balance = 0.0;              // max_i |sum_k A_k x_ik - z_i| / sum z
   double fugacity = 0.0;             // max over i and phase pairs of |x_iA phi_iA - x_iB phi_iB|
   double ln_fugacity = 0.0;          // the same in ln(x phi), over x phi > 1e-6 (information)
+  double ln_fugacity_all = 0.0;      // |ln(x phi)_A - ln(x phi)_B| over every component with x > 0
+                                     // in both phases, traces included
   double dropped = 0.0;              // largest x* = (x phi)_B / phi_A of a fraction returned as 0
   bool lnphi_ok = true;              // every PPCALCLNPHI of the result answered 0
   bool enthalpy_ok = true;           // the total enthalpy of the result could be formed
+  StabilityVerdict pt_check;         // the stability check of a status-0 PT answer
   bool ph_run = false;
   int ph_status = -99;
   std::vector<int> ph_codes;
   double ph_t = 0.0;
   double ph_error = 0.0;             // |T_PH - T|
+  StabilityVerdict ph_check;         // the stability check of a status-0 PH answer
 };
 
 // Total enthalpy per mole of feed (J/mol, IGSW 0: ideal-gas parts included) of a PT result, by
@@ -103,9 +115,21 @@ inline bool grid_total_enthalpy(const PtResult& r, double& h) {
 
 inline bool is_documented_pt_warning(int code) { return code <= -20001 && code >= -20004; }
 
-// Judge point PT: the PT flash, its checks, and (unless it returned a documented warning) the
-// PH flash at its total enthalpy (PHPROP with IGSW 0).
-inline PointVerdict judge_point(const GridPoint& pt) {
+// The PH flash's warning that its final stability test found its answer unstable, and the PT
+// warnings of its inner equilibria.
+inline bool is_documented_ph_warning(int code) {
+  return code == -20021 || is_documented_pt_warning(code);
+}
+inline bool has_documented_warning(const std::vector<int>& codes, bool (*documented)(int)) {
+  for (int c : codes)
+    if (documented(c)) return true;
+  return false;
+}
+
+// Judge point PT: the PT flash, its checks, and the PH flash at its total enthalpy (PHPROP with
+// IGSW 0). With STABILITY the PH flash runs warned or not and the stability check judges both
+// answers; without it the PH flash runs only after an answer without a documented warning.
+inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
   PointVerdict v;
   const PtResult r = pt_flash(pt.idx, pt.z, pt.t, pt.p);
   v.pt_status = r.status;
@@ -148,10 +172,12 @@ inline PointVerdict judge_point(const GridPoint& pt) {
         if (r.X(i, b) == 0.0 || b < a) continue;
         const double d = std::fabs(fa - fb);
         v.fugacity = std::isnan(d) ? INFINITY : std::max(v.fugacity, d);
-        if (fa > 1e-6 && fb > 1e-6)
-          v.ln_fugacity = std::max(v.ln_fugacity, std::fabs(std::log(fa) - std::log(fb)));
+        const double dl = std::fabs(std::log(fa) - std::log(fb));
+        v.ln_fugacity_all = std::isnan(dl) ? INFINITY : std::max(v.ln_fugacity_all, dl);
+        if (fa > 1e-6 && fb > 1e-6) v.ln_fugacity = std::max(v.ln_fugacity, dl);
       }
-  if (v.documented_warning) return v;
+  if (stability) v.pt_check = check_stability(answer_of(r));
+  if (!stability && v.documented_warning) return v;
   double h = 0.0;
   if (!grid_total_enthalpy(r, h)) {
     v.enthalpy_ok = false;
@@ -164,6 +190,7 @@ inline PointVerdict judge_point(const GridPoint& pt) {
   v.ph_t = ph.t;
   v.ph_error = std::fabs(ph.t - pt.t);
   if (std::isnan(v.ph_error)) v.ph_error = INFINITY;
+  if (stability && ph.status == 0) v.ph_check = check_stability(answer_of(ph, pt.idx, pt.z, pt.p));
   return v;
 }
 
@@ -172,11 +199,45 @@ inline constexpr double kBalanceTolerance = 1e-10;
 inline constexpr double kFugacityTolerance = 1e-7;
 inline constexpr double kTemperatureTolerance = 1e-3;
 
+// The PT answer is an equilibrium of its phases and, unless it carries a documented warning, the
+// PH flash at its enthalpy returns its temperature.
 inline bool passes(const PointVerdict& v) {
   if (v.pt_status != 0 || !v.lnphi_ok) return false;
   if (v.balance > kBalanceTolerance || v.fugacity > kFugacityTolerance) return false;
   if (v.documented_warning) return true;
   return v.enthalpy_ok && v.ph_run && v.ph_status == 0 && v.ph_error <= kTemperatureTolerance;
+}
+
+// The PT answer is an equilibrium of its phases: status 0, every phase evaluated, material
+// balance and equal fugacities x_i phi_i.
+inline bool pt_equilibrium(const PointVerdict& v) {
+  return v.pt_status == 0 && v.lnphi_ok && v.balance <= kBalanceTolerance &&
+         v.fugacity <= kFugacityTolerance;
+}
+
+// A stability failure of an answer with status 0: the check found it unstable without a
+// documented warning, or found a lower equilibrium that a free candidate of it could hold.
+inline bool stability_failure(const StabilityVerdict& c, bool documented) {
+  return (c.unstable() && !documented) || c.missed_holdable();
+}
+
+// The PH round trip of a point whose PT answer has status 0.
+enum class RoundTrip {
+  kNotRun,            // no total enthalpy could be formed
+  kSameTemperature,   // the PH answer lies within the temperature tolerance of T
+  kElsewhere,         // the PT answer is unstable and the PH answer a stable one of another T
+                      // with the same enthalpy: legitimate
+  kOtherTemperature,  // any other PH answer at another T
+  kFailed,            // the PH flash did not answer 0
+};
+
+inline RoundTrip round_trip(const PointVerdict& v) {
+  if (!v.ph_run) return RoundTrip::kNotRun;
+  if (v.ph_status != 0) return RoundTrip::kFailed;
+  if (v.ph_error <= kTemperatureTolerance) return RoundTrip::kSameTemperature;
+  if (v.pt_check.unstable() && v.ph_check.evaluated && !v.ph_check.unstable())
+    return RoundTrip::kElsewhere;
+  return RoundTrip::kOtherTemperature;
 }
 
 }  // namespace kelmar::testing
