@@ -91,8 +91,6 @@ TEST_P(FlashTable, PermutingCompoundsAndCandidatesChangesNothing) {
   }
 }
 
-void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.name; }
-
 INSTANTIATE_TEST_SUITE_P(Feeds, FlashTable, ::testing::ValuesIn(flash_cases()),
                          [](const ::testing::TestParamInfo<FlashCase>& info) {
                            return std::string(info.param.name);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct FlashState {
 struct FlashCase : FlashState {
   std::vector<int> phases;
 };
+// A table case prints as its name (GoogleTest would otherwise print its bytes).
+inline void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.name; }
 
 inline PtResult pt_flash(const std::vector<int>& idx, const std::vector<double>& z, double t,
                          double p, std::vector<int> phases = {0, 1, 2}) {
