@@ -8,7 +8,7 @@
 // third iteration accelerated by the dominant-eigenvalue estimate GGT / (GGT - sum |G|) (up to
 // 99, 9.9 once g* is negative). A step of the best trial that raised g* is backed off; trials
 // that converge back to a present phase (trivial), duplicate another trial, or lose to an
-// unstable trial are stopped.
+// unstable trial are stopped; a trial whose g* has stalled well above zero has converged.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +49,12 @@ constexpr int kPromisingIteration = 10;   // iteration at which only the best tr
 constexpr double kHeavyMolarMass = 2500.0;   // a heavier compound is weighted in DISMIN
 constexpr double kHeavyWeight = 0.0004;      // its weight per unit of molar mass
 constexpr double kTrivialWindow = 0.2;       // |RTRIV - 1| below this: trivial
+// A trial whose g* stays well above zero and changes by no more than rounding over a few
+// evaluations sits at a stationary point (often a saddle held by a component of vanishing mole
+// number, whose g* no step can change): it counts as converged there.
+constexpr double kStalledAbove = 1e-3;       // only a g* above this is far enough from zero
+constexpr double kStalledChange = 1e-13;     // largest change of g* per evaluation, relative
+constexpr int kStalledEvaluations = 3;       // successive evaluations without a larger change
 
 constexpr int kNoSuppliedTrial = 20082;
 constexpr int kNoVerdict = 20083;
@@ -207,6 +213,7 @@ struct TrialState {
   double z = 0.0;
   int state = 0;
   int aux = 0;
+  int unchanged = 0;  // successive evaluations whose g* changed by no more than rounding
 };
 
 bool active(int indic) { return indic == kActive || indic == kActiveWarned; }
@@ -527,8 +534,13 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
         gbest = g;
       }
 
-      // 13. Convergence.
-      if (sq < tolerance) {
+      // 13. Convergence, at a zero residual or at a stationary point of g* well above zero.
+      if (tr.gstfr > kStalledAbove &&
+          std::fabs(tr.gstar - gstar_before) <= kStalledChange * std::fabs(tr.gstar))
+        ++tr.unchanged;
+      else
+        tr.unchanged = 0;
+      if (sq < tolerance || tr.unchanged >= kStalledEvaluations) {
         if (tr.indic == kActive) {
           tr.indic = kConverged;
           some_converged = true;
