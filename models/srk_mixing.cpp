@@ -135,78 +135,88 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
   if (!check_conditions(kRule0Codes, t, p, err)) return;
   if (!check_positions(kRule0Codes, nc, list, x, err)) return;
 
-  st.NSUM = 0.0;
-  st.BMIX = 0.0;
-  st.AMIX[0] = 0.0;
-  st.AMIXT[0] = 0.0;
-  st.AMIXTT[0] = 0.0;
-  for (int k = 0; k < nc; ++k) {
+  // The compounds that take part, in list order, with their counted amounts. The sums are kept
+  // in locals and stored once at the end; the temperature derivatives are formed only when
+  // asked for (LT >= 1, LT >= 2), the packed amount derivatives only for LN >= 2.
+  std::array<int, kEosCompounds> c{};
+  std::array<double, kEosCompounds> xc{};
+  int n = 0;
+  double nsum = 0.0, bmix = 0.0;
+  for (int k = 0; k < nc && n < kEosCompounds; ++k) {
     const int i = list[k];
     if (!parameterised(i)) continue;
     const double xi = counted_amount(x[k]);
-    st.NSUM += xi;
-    st.BMIX += xi * d.BI[i];
-    st.AMIX[i] = 0.0;
-    if (lt >= 1) st.AMIXT[i] = 0.0;
+    nsum += xi;
+    bmix += xi * d.BI[i];
+    c[static_cast<std::size_t>(n)] = i;
+    xc[static_cast<std::size_t>(n)] = xi;
+    ++n;
   }
-  if (st.NSUM < small) err.append(kRule0Codes.total_amount);
+  st.NSUM = nsum;
+  st.BMIX = bmix;
+  if (nsum < small) err.append(kRule0Codes.total_amount);
+
+  std::array<double, kEosCompounds + 1> am{}, amt{};  // AMIX(i), AMIXT(i) by compound number
+  double a0 = 0.0, at0 = 0.0, att0 = 0.0;              // AMIX(0), AMIXT(0), AMIXTT(0), doubled
 
   // Pairs j < i: a2 = 2 a_ij = 2 (1 - k_ij) sqrt(a_i a_j) and its temperature derivatives.
-  for (int k = 0; k < nc; ++k) {
-    const int i = list[k];
-    if (!parameterised(i)) continue;
-    const double xi = counted_amount(x[k]);
-    for (int m = 0; m < nc; ++m) {
-      const int j = list[m];
-      if (j >= i || !parameterised(j)) continue;
-      const double xj = counted_amount(x[m]);
-      double w = 1.0 - st.KMAT[i][j];
-      double dk = 0.0, d2k = 0.0;
-      if (w < small) {
-        w = small;
-      } else {
-        dk = st.KMATT[i][j];
-        d2k = st.KMATTT[i][j];
-      }
-      const double s = d.SQAI[i] * d.SQAI[j];
-      const double h = 0.5 * (d.DLNAI[i] + d.DLNAI[j]);
+  for (int a = 0; a < n; ++a) {
+    const int i = c[static_cast<std::size_t>(a)];
+    const double xi = xc[static_cast<std::size_t>(a)];
+    const double sqai = d.SQAI[i];
+    const auto& kmat = st.KMAT[i];
+    for (int b = 0; b < n; ++b) {
+      const int j = c[static_cast<std::size_t>(b)];
+      if (j >= i) continue;
+      const double xj = xc[static_cast<std::size_t>(b)];
+      double w = 1.0 - kmat[j];
+      const bool floored = w < small;  // then the derivatives of k count as 0
+      if (floored) w = small;
+      const double s = sqai * d.SQAI[j];
       const double a2 = 2.0 * w * s;
-      st.AMIX[i] += a2 * xj;
-      st.AMIX[j] += a2 * xi;
-      st.AMIX[0] += 2.0 * xi * xj * a2;
+      am[i] += a2 * xj;
+      am[j] += a2 * xi;
+      a0 += 2.0 * xi * xj * a2;
       if (lt >= 1) {
+        const double dk = floored ? 0.0 : st.KMATT[i][j];
+        const double h = 0.5 * (d.DLNAI[i] + d.DLNAI[j]);
         const double a2t = 2.0 * s * (w * h - dk);
-        st.AMIXT[i] += a2t * xj;
-        st.AMIXT[j] += a2t * xi;
-        st.AMIXT[0] += 2.0 * xi * xj * a2t;
+        amt[i] += a2t * xj;
+        amt[j] += a2t * xi;
+        at0 += 2.0 * xi * xj * a2t;
         if (lt >= 2) {
+          const double d2k = floored ? 0.0 : st.KMATTT[i][j];
           const double h2 = d.D2AI[i] - d.DLNAI[i] * d.DLNAI[i] + d.D2AI[j] -
                             d.DLNAI[j] * d.DLNAI[j];
           const double a2tt = 2.0 * s * (h2 * w / 2.0 - dk * h - d2k) + a2t * h;
-          st.AMIXTT[0] += 2.0 * xi * xj * a2tt;
+          att0 += 2.0 * xi * xj * a2tt;
         }
       }
       if (ln >= 2) st.AMIXTT[packed_pair(i, j)] = a2;
     }
   }
   // Diagonal terms.
-  for (int k = 0; k < nc; ++k) {
-    const int i = list[k];
-    if (!parameterised(i)) continue;
-    const double xi = counted_amount(x[k]);
+  for (int a = 0; a < n; ++a) {
+    const int i = c[static_cast<std::size_t>(a)];
+    const double xi = xc[static_cast<std::size_t>(a)];
     const double dd = 2.0 * d.AI[i];
     if (ln >= 2) st.AMIXTT[packed_pair(i, i)] = dd;
-    st.AMIX[0] += xi * xi * dd;
-    st.AMIX[i] += xi * dd;
+    a0 += xi * xi * dd;
+    am[i] += xi * dd;
     if (lt >= 1) {
-      st.AMIXT[0] += xi * xi * dd * d.DLNAI[i];
-      st.AMIXT[i] += xi * dd * d.DLNAI[i];
+      at0 += xi * xi * dd * d.DLNAI[i];
+      amt[i] += xi * dd * d.DLNAI[i];
     }
-    if (lt >= 2) st.AMIXTT[0] += 2.0 * xi * xi * d.AI[i] * d.D2AI[i];
+    if (lt >= 2) att0 += 2.0 * xi * xi * d.AI[i] * d.D2AI[i];
   }
-  st.AMIX[0] *= 0.5;
-  if (lt >= 1) st.AMIXT[0] *= 0.5;
-  if (lt >= 2) st.AMIXTT[0] *= 0.5;
+  for (int a = 0; a < n; ++a) {
+    const int i = c[static_cast<std::size_t>(a)];
+    st.AMIX[i] = am[i];
+    if (lt >= 1) st.AMIXT[i] = amt[i];
+  }
+  st.AMIX[0] = 0.5 * a0;
+  st.AMIXT[0] = lt >= 1 ? 0.5 * at0 : 0.0;
+  st.AMIXTT[0] = lt >= 2 ? 0.5 * att0 : 0.0;
 }
 
 void SRKMR3(int lt, int ln, double t, double p, int nc, const int* list, const double* x,
