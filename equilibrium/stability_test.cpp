@@ -54,7 +54,7 @@ constexpr double kTrivialWindow = 0.2;       // |RTRIV - 1| below this: trivial
 // number, whose g* no step can change): it counts as converged there.
 constexpr double kStalledAbove = 1e-3;       // only a g* above this is far enough from zero
 constexpr double kStalledChange = 1e-13;     // largest change of g* per evaluation, relative
-constexpr int kStalledEvaluations = 3;       // successive evaluations without a larger change
+constexpr int kStalledEvaluations = 2;       // successive evaluations without a larger change
 
 constexpr int kNoSuppliedTrial = 20082;
 constexpr int kNoVerdict = 20083;
