@@ -88,10 +88,10 @@ struct TrialMemo {
 };
 constinit TrialMemo trial_memo{};
 
-// A hash of the bits of the inputs, one 64-bit word at a time.
+// A hash of the bits of the inputs, one 64-bit word at a time (a multiply per word; the final
+// multiply in inputs_hash spreads the bits into the top half that addresses the table).
 std::uint64_t mix_word(std::uint64_t h, std::uint64_t w) {
-  h ^= w + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h;
+  return (h ^ w) * 0x100000001b3ULL;
 }
 
 std::uint64_t double_bits(double d) {
@@ -105,6 +105,7 @@ std::uint64_t inputs_hash(int slot, int iopt, double t, double p, int nc, const 
   h = mix_word(h, double_bits(t));
   h = mix_word(h, double_bits(p));
   for (int i = 0; i < nc; ++i) h = mix_word(h, double_bits(x[i]));
+  h ^= h >> 29;
   return h * 0xff51afd7ed558ccdULL;
 }
 
@@ -115,9 +116,7 @@ bool same_inputs(const TrialMemoEntry& e, std::uint64_t hash, int slot, int iopt
     return false;
   if (std::memcmp(&e.t, &t, sizeof t) != 0 || std::memcmp(&e.p, &p, sizeof p) != 0) return false;
   if (std::memcmp(e.x.data(), x, static_cast<std::size_t>(nc) * sizeof(double)) != 0) return false;
-  for (int i = 0; i < nc; ++i)
-    if (e.icl[static_cast<std::size_t>(i)] != pr.ICL[ComponentPos{i + 1}]) return false;
-  return true;
+  return std::memcmp(e.icl.data(), pr.ICL.ptr(), static_cast<std::size_t>(nc) * sizeof(int)) == 0;
 }
 
 // The ln phi of a trial at composition X (NC components) through the phase-property entry, or
@@ -170,16 +169,15 @@ void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double
     e.nc = nc;
     e.t = t;
     e.p = p;
-    for (int i = 0; i < nc; ++i) {
-      e.icl[static_cast<std::size_t>(i)] = pr.ICL[ComponentPos{i + 1}];
-      e.x[static_cast<std::size_t>(i)] = x[i];
-      e.lnphi[static_cast<std::size_t>(i)] = lnphi[i];
-    }
+    std::copy_n(pr.ICL.ptr(), nc, e.icl.data());
+    std::copy_n(x, nc, e.x.data());
+    std::copy_n(lnphi, nc, e.lnphi.data());
     e.found = found;
     e.aux = aux;
     e.z = z;
     e.count = local.count;
-    for (int c = 0; c < 10; ++c) e.codes[static_cast<std::size_t>(c)] = local.at(c + 1);
+    for (int c = 0; c < std::min(local.count, 10); ++c)  // a hit reads no more than these
+      e.codes[static_cast<std::size_t>(c)] = local.at(c + 1);
   }
 }
 
