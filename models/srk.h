@@ -60,6 +60,11 @@ void SRKKIJ(int iset, int lt, double t, int nc, const int* list);
 // sets of options 5 (above the diagonal), 6 (below) and 7 (the l_ij).
 void SRKKL3(int iset1, int iset2, int iset3, int lt, double t, int nc, const int* list);
 
+// The pair attractions of mixing rule 0 at T, A2MAT(i, j) = 2 a_ij = 2 (1 - k_ij) sqrt(a_i a_j)
+// with 1 - k_ij floored at SMALL, for the list's pairs j < i, from KMAT and a_i: formed with
+// the binary parameters, so that the rule reads them at every state of that temperature.
+void srk_pair_attractions(int nc, const int* list);
+
 // ----- Mixing rules ------------------------------------------------------------------------------
 
 // SRKMR0: one-fluid rule, a_ij = (1 - k_ij) sqrt(a_i a_j).

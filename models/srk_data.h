@@ -152,6 +152,7 @@ struct EosMixtureState {
   PairMatrix KMAT{};     // k_ij(T) below the diagonal (rule 3: cross energies, a_i/b_i on it)
   PairMatrix KMATT{};
   PairMatrix KMATTT{};
+  PairMatrix A2MAT{};    // rule 0: 2 a_ij below the diagonal, formed with KMAT
   std::array<double, kEosCompounds + 1> WLOC{};        // rule 3 scratch
   std::array<double, kEosCompounds + 1> ELOC{};
   std::array<double, kEosCompounds + 1> GEX{};         // excess-energy scratch: (0) gE/RT,

@@ -126,6 +126,24 @@ void srk_activity_model_absent(int iset, int lt, int ln, double t, int nc, const
   if (err.count == 0) err.append(kActivityModelAbsent);
 }
 
+void srk_pair_attractions(int nc, const int* list) {
+  EosMixtureState& st = detail::eos_mixture_state;
+  const EosCompoundData& d = eos_compound_data();
+  const double small = machine().SMALL;
+  for (int k = 0; k < nc; ++k) {
+    const int i = list[k];
+    if (!valid_compound(i) || !parameterised(i)) continue;
+    for (int m = 0; m < nc; ++m) {
+      const int j = list[m];
+      if (!valid_compound(j) || j >= i || !parameterised(j)) continue;
+      double w = 1.0 - st.KMAT[i][j];
+      if (w < small) w = small;
+      const double s = d.SQAI[i] * d.SQAI[j];
+      st.A2MAT[i][j] = 2.0 * w * s;
+    }
+  }
+}
+
 void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const double* x,
             ErrorList& err) {
   EosMixtureState& st = detail::eos_mixture_state;
@@ -136,11 +154,13 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
   if (!check_positions(kRule0Codes, nc, list, x, err)) return;
 
   // The compounds that take part, in list order, with their counted amounts. The sums are kept
-  // in locals and stored once at the end; the temperature derivatives are formed only when
-  // asked for (LT >= 1, LT >= 2), the packed amount derivatives only for LN >= 2.
+  // in locals and stored once at the end; the pair attractions 2 a_ij come from A2MAT, the
+  // temperature derivatives are formed only when asked for (LT >= 1, LT >= 2), the packed
+  // amount derivatives only for LN >= 2.
   std::array<int, kEosCompounds> c{};
   std::array<double, kEosCompounds> xc{};
   int n = 0;
+  bool ascending = true;  // compound numbers rise along the list
   double nsum = 0.0, bmix = 0.0;
   for (int k = 0; k < nc && n < kEosCompounds; ++k) {
     const int i = list[k];
@@ -148,6 +168,7 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
     const double xi = counted_amount(x[k]);
     nsum += xi;
     bmix += xi * d.BI[i];
+    if (n > 0 && i <= c[static_cast<std::size_t>(n - 1)]) ascending = false;
     c[static_cast<std::size_t>(n)] = i;
     xc[static_cast<std::size_t>(n)] = xi;
     ++n;
@@ -159,25 +180,52 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
   std::array<double, kEosCompounds + 1> am{}, amt{};  // AMIX(i), AMIXT(i) by compound number
   double a0 = 0.0, at0 = 0.0, att0 = 0.0;              // AMIX(0), AMIXT(0), AMIXTT(0), doubled
 
-  // Pairs j < i: a2 = 2 a_ij = 2 (1 - k_ij) sqrt(a_i a_j) and its temperature derivatives.
+  // Pairs j < i, in the order of the list: a2 = 2 a_ij and its temperature derivatives. Within
+  // the pairs of one i only AMIX(i) of that i gathers terms as the first member, so it is summed
+  // in a local. A list in rising order has its pairs j < i among the earlier positions.
   for (int a = 0; a < n; ++a) {
     const int i = c[static_cast<std::size_t>(a)];
     const double xi = xc[static_cast<std::size_t>(a)];
-    const double sqai = d.SQAI[i];
-    const auto& kmat = st.KMAT[i];
+    const double xi2 = 2.0 * xi;
+    const auto& a2row = st.A2MAT[i];
+    double ami = am[i];
+    if (lt == 0 && ln < 2) {
+      if (ascending) {
+        for (int b = 0; b < a; ++b) {
+          const int j = c[static_cast<std::size_t>(b)];
+          const double xj = xc[static_cast<std::size_t>(b)];
+          const double a2 = a2row[j];
+          ami += a2 * xj;
+          am[j] += a2 * xi;
+          a0 += xi2 * xj * a2;
+        }
+      } else {
+        for (int b = 0; b < n; ++b) {
+          const int j = c[static_cast<std::size_t>(b)];
+          if (j >= i) continue;
+          const double xj = xc[static_cast<std::size_t>(b)];
+          const double a2 = a2row[j];
+          ami += a2 * xj;
+          am[j] += a2 * xi;
+          a0 += xi2 * xj * a2;
+        }
+      }
+      am[i] = ami;
+      continue;
+    }
     for (int b = 0; b < n; ++b) {
       const int j = c[static_cast<std::size_t>(b)];
       if (j >= i) continue;
       const double xj = xc[static_cast<std::size_t>(b)];
-      double w = 1.0 - kmat[j];
-      const bool floored = w < small;  // then the derivatives of k count as 0
-      if (floored) w = small;
-      const double s = sqai * d.SQAI[j];
-      const double a2 = 2.0 * w * s;
-      am[i] += a2 * xj;
+      const double a2 = a2row[j];
+      ami += a2 * xj;
       am[j] += a2 * xi;
-      a0 += 2.0 * xi * xj * a2;
+      a0 += xi2 * xj * a2;
       if (lt >= 1) {
+        double w = 1.0 - st.KMAT[i][j];
+        const bool floored = w < small;  // then the derivatives of k count as 0
+        if (floored) w = small;
+        const double s = d.SQAI[i] * d.SQAI[j];
         const double dk = floored ? 0.0 : st.KMATT[i][j];
         const double h = 0.5 * (d.DLNAI[i] + d.DLNAI[j]);
         const double a2t = 2.0 * s * (w * h - dk);
@@ -194,6 +242,7 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
       }
       if (ln >= 2) st.AMIXTT[packed_pair(i, j)] = a2;
     }
+    am[i] = ami;
   }
   // Diagonal terms.
   for (int a = 0; a < n; ++a) {
