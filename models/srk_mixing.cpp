@@ -58,19 +58,25 @@ bool check_conditions(const MixingRuleCodes& codes, double t, double p, ErrorLis
   return true;
 }
 
+// One list position, compound I with amount X: a negative amount or a compound without
+// parameters appends the rule's code and is a fault.
+bool position_fault(const MixingRuleCodes& codes, int i, double x, ErrorList& err) {
+  if (x < 0.0) {
+    err.append(codes.negative_amount);
+    return true;
+  }
+  if (!valid_compound(i) || detail::eos_compound_data.KALPHA[i] == kNoParameters) {
+    err.append(codes.no_parameters);
+    return true;
+  }
+  return false;
+}
+
 // Per list position: no negative amount, no compound without parameters.
 bool check_positions(const MixingRuleCodes& codes, int nc, const int* list, const double* x,
                      ErrorList& err) {
-  for (int k = 0; k < nc; ++k) {
-    if (x[k] < 0.0) {
-      err.append(codes.negative_amount);
-      return false;
-    }
-    if (!valid_compound(list[k]) || detail::eos_compound_data.KALPHA[list[k]] == kNoParameters) {
-      err.append(codes.no_parameters);
-      return false;
-    }
-  }
+  for (int k = 0; k < nc; ++k)
+    if (position_fault(codes, list[k], x[k], err)) return false;
   return true;
 }
 
@@ -151,34 +157,38 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
   const double small = machine().SMALL;
   err.reset();
   if (!check_conditions(kRule0Codes, t, p, err)) return;
-  if (!check_positions(kRule0Codes, nc, list, x, err)) return;
 
-  // The compounds that take part, in list order, with their counted amounts. The sums are kept
+  // The position checks, and the compounds that take part, in list order, with their counted
+  // amounts (nothing is stored before every position passed). The sums are kept
   // in locals and stored once at the end; the pair attractions 2 a_ij come from A2MAT, the
   // temperature derivatives are formed only when asked for (LT >= 1, LT >= 2), the packed
   // amount derivatives only for LN >= 2.
-  std::array<int, kEosCompounds> c{};
-  std::array<double, kEosCompounds> xc{};
+  // Only the entries of the list's compounds are set and read.
+  std::array<int, kEosCompounds> c;
+  std::array<double, kEosCompounds> xc;
+  std::array<double, kEosCompounds + 1> am, amt;  // AMIX(i), AMIXT(i) by compound number
   int n = 0;
   bool ascending = true;  // compound numbers rise along the list
   double nsum = 0.0, bmix = 0.0;
-  for (int k = 0; k < nc && n < kEosCompounds; ++k) {
+  for (int k = 0; k < nc; ++k) {
     const int i = list[k];
-    if (!parameterised(i)) continue;
+    if (position_fault(kRule0Codes, i, x[k], err)) return;
+    if (!parameterised(i) || n == kEosCompounds) continue;
     const double xi = counted_amount(x[k]);
     nsum += xi;
     bmix += xi * d.BI[i];
     if (n > 0 && i <= c[static_cast<std::size_t>(n - 1)]) ascending = false;
     c[static_cast<std::size_t>(n)] = i;
     xc[static_cast<std::size_t>(n)] = xi;
+    am[i] = 0.0;
+    amt[i] = 0.0;
     ++n;
   }
   st.NSUM = nsum;
   st.BMIX = bmix;
   if (nsum < small) err.append(kRule0Codes.total_amount);
 
-  std::array<double, kEosCompounds + 1> am{}, amt{};  // AMIX(i), AMIXT(i) by compound number
-  double a0 = 0.0, at0 = 0.0, att0 = 0.0;              // AMIX(0), AMIXT(0), AMIXTT(0), doubled
+  double a0 = 0.0, at0 = 0.0, att0 = 0.0;  // AMIX(0), AMIXT(0), AMIXTT(0), doubled
 
   // Pairs j < i, in the order of the list: a2 = 2 a_ij and its temperature derivatives. Within
   // the pairs of one i only AMIX(i) of that i gathers terms as the first member, so it is summed
