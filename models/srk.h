@@ -53,17 +53,13 @@ void SRKPSA(double t, double& p, int& ierr);
 // and c_i(T), for the listed compounds. OPTS are the model's options from option 2 on.
 void SRKATD(const int* opts, int level, double t, int nc, const int* list, ErrorList& err);
 
-// SRKKIJ: k_ij(T) of parameter set ISET for the list's pairs, with LT temperature derivatives.
+// SRKKIJ: k_ij(T) of parameter set ISET for the list's pairs, with LT temperature derivatives,
+// and with them the pair attractions of mixing rule 0 from the a_i of SRKATD (see A2MAT).
 void SRKKIJ(int iset, int lt, double t, int nc, const int* list);
 
 // SRKKL3: cross energies and local-composition weights of mixing rule 3 from the parameter
 // sets of options 5 (above the diagonal), 6 (below) and 7 (the l_ij).
 void SRKKL3(int iset1, int iset2, int iset3, int lt, double t, int nc, const int* list);
-
-// The pair attractions of mixing rule 0 at T, A2MAT(i, j) = 2 a_ij = 2 (1 - k_ij) sqrt(a_i a_j)
-// with 1 - k_ij floored at SMALL, for the list's pairs j < i, from KMAT and a_i: formed with
-// the binary parameters, so that the rule reads them at every state of that temperature.
-void srk_pair_attractions(int nc, const int* list);
 
 // ----- Mixing rules ------------------------------------------------------------------------------
 

@@ -132,24 +132,6 @@ void srk_activity_model_absent(int iset, int lt, int ln, double t, int nc, const
   if (err.count == 0) err.append(kActivityModelAbsent);
 }
 
-void srk_pair_attractions(int nc, const int* list) {
-  EosMixtureState& st = detail::eos_mixture_state;
-  const EosCompoundData& d = eos_compound_data();
-  const double small = machine().SMALL;
-  for (int k = 0; k < nc; ++k) {
-    const int i = list[k];
-    if (!valid_compound(i) || !parameterised(i)) continue;
-    for (int m = 0; m < nc; ++m) {
-      const int j = list[m];
-      if (!valid_compound(j) || j >= i || !parameterised(j)) continue;
-      double w = 1.0 - st.KMAT[i][j];
-      if (w < small) w = small;
-      const double s = d.SQAI[i] * d.SQAI[j];
-      st.A2MAT[i][j] = 2.0 * w * s;
-    }
-  }
-}
-
 void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const double* x,
             ErrorList& err) {
   EosMixtureState& st = detail::eos_mixture_state;

@@ -67,7 +67,6 @@ void SRKPHS(bool ltemp, int lt, int ln, const int* opts, int ireq, int& ifound, 
       SRKKL3(opts[3], opts[4], opts[5], lt, t, nc, list);
     } else {
       SRKKIJ(opts[3], lt, t, nc, list);
-      srk_pair_attractions(nc, list);
     }
   }
   if (ireq == -1) return;
