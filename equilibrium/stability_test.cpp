@@ -84,6 +84,7 @@ struct TrialMemo {
   int scopes = 0;  // openings not yet closed
   std::uint64_t generation = 0;  // raised by every outermost scope: older entries count as free
   int used = 0;    // entries filled in the current generation
+  bool starts_only = false;  // only first-iteration evaluations are kept and looked up
   std::array<TrialMemoEntry, kTrialMemoSize> entries{};
 };
 constinit TrialMemo trial_memo{};
@@ -120,11 +121,12 @@ bool same_inputs(const TrialMemoEntry& e, std::uint64_t hash, int slot, int iopt
 }
 
 // The ln phi of a trial at composition X (NC components) through the phase-property entry, or
-// from the memo when a scope is open and the same evaluation was made before in it.
+// from the memo when a scope is open and the same evaluation was made before in it (in a scope
+// of starting compositions only, for START evaluations).
 void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double* x, int& found,
-                    int& aux, double& z, double* lnphi, ErrorList& local) {
+                    int& aux, double& z, double* lnphi, ErrorList& local, bool start) {
   TrialMemo& m = trial_memo;
-  const bool memo = m.scopes > 0 && nc >= 1 && nc <= kMaxComponents;
+  const bool memo = m.scopes > 0 && nc >= 1 && nc <= kMaxComponents && (start || !m.starts_only);
   std::uint64_t hash = 0;
   int free_entry = -1;
   if (memo) {
@@ -169,9 +171,12 @@ void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double
     e.nc = nc;
     e.t = t;
     e.p = p;
-    std::copy_n(pr.ICL.ptr(), nc, e.icl.data());
-    std::copy_n(x, nc, e.x.data());
-    std::copy_n(lnphi, nc, e.lnphi.data());
+    const int* icl = pr.ICL.ptr();
+    for (int i = 0; i < nc; ++i) {
+      e.icl[static_cast<std::size_t>(i)] = icl[i];
+      e.x[static_cast<std::size_t>(i)] = x[i];
+      e.lnphi[static_cast<std::size_t>(i)] = lnphi[i];
+    }
     e.found = found;
     e.aux = aux;
     e.z = z;
@@ -218,10 +223,11 @@ bool active(int indic) { return indic == kActive || indic == kActiveWarned; }
 
 }  // namespace
 
-void open_trial_memo() {
+void open_trial_memo(bool starts_only) {
   if (trial_memo.scopes++ == 0) {
     ++trial_memo.generation;
     trial_memo.used = 0;
+    trial_memo.starts_only = starts_only;
   }
 }
 void close_trial_memo() {
@@ -410,7 +416,7 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
         const int slot = std::abs(tr.pd);
         ErrorBuffer<10> local;  // the evaluation's entries are not retained
         evaluate_trial(slot, tr.pd > 0 ? 0 : kNoPreference, t, p, nc, xt.data(), tr.state, tr.aux,
-                       tr.z, tr.lnphi.data(), local);
+                       tr.z, tr.lnphi.data(), local, iter == 1);
         nentries = local.count;
         if (local.count == 0) {
           tr.indic = kActive;
