@@ -141,11 +141,10 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
   if (!check_conditions(kRule0Codes, t, p, err)) return;
 
   // The position checks, and the compounds that take part, in list order, with their counted
-  // amounts (nothing is stored before every position passed). The sums are kept
-  // in locals and stored once at the end; the pair attractions 2 a_ij come from A2MAT, the
-  // temperature derivatives are formed only when asked for (LT >= 1, LT >= 2), the packed
-  // amount derivatives only for LN >= 2.
-  // Only the entries of the list's compounds are set and read.
+  // amounts; nothing is stored before every position passed. The sums are kept in locals (their
+  // arrays by compound number set only for the list's compounds) and stored once at the end;
+  // the pair attractions 2 a_ij come from A2MAT, the temperature derivatives are formed only
+  // when asked for (LT >= 1, LT >= 2), the packed amount derivatives only for LN >= 2.
   std::array<int, kEosCompounds> c;
   std::array<double, kEosCompounds> xc;
   std::array<double, kEosCompounds + 1> am, amt;  // AMIX(i), AMIXT(i) by compound number
@@ -175,44 +174,33 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
   // Pairs j < i, in the order of the list: a2 = 2 a_ij and its temperature derivatives. Within
   // the pairs of one i only AMIX(i) of that i gathers terms as the first member, so it is summed
   // in a local. A list in rising order has its pairs j < i among the earlier positions.
+  const bool derivatives = lt >= 1 || ln >= 2;
   for (int a = 0; a < n; ++a) {
     const int i = c[static_cast<std::size_t>(a)];
     const double xi = xc[static_cast<std::size_t>(a)];
     const double xi2 = 2.0 * xi;
     const auto& a2row = st.A2MAT[i];
     double ami = am[i];
-    if (lt == 0 && ln < 2) {
-      if (ascending) {
-        for (int b = 0; b < a; ++b) {
-          const int j = c[static_cast<std::size_t>(b)];
-          const double xj = xc[static_cast<std::size_t>(b)];
-          const double a2 = a2row[j];
-          ami += a2 * xj;
-          am[j] += a2 * xi;
-          a0 += xi2 * xj * a2;
-        }
-      } else {
-        for (int b = 0; b < n; ++b) {
-          const int j = c[static_cast<std::size_t>(b)];
-          if (j >= i) continue;
-          const double xj = xc[static_cast<std::size_t>(b)];
-          const double a2 = a2row[j];
-          ami += a2 * xj;
-          am[j] += a2 * xi;
-          a0 += xi2 * xj * a2;
-        }
-      }
-      am[i] = ami;
-      continue;
-    }
-    for (int b = 0; b < n; ++b) {
-      const int j = c[static_cast<std::size_t>(b)];
-      if (j >= i) continue;
+    // The value terms of the pair (i, j) with j at position b.
+    auto pair_values = [&](int j, int b) {
       const double xj = xc[static_cast<std::size_t>(b)];
       const double a2 = a2row[j];
       ami += a2 * xj;
       am[j] += a2 * xi;
       a0 += xi2 * xj * a2;
+    };
+    if (!derivatives && ascending) {
+      for (int b = 0; b < a; ++b) pair_values(c[static_cast<std::size_t>(b)], b);
+    } else if (!derivatives) {
+      for (int b = 0; b < n; ++b)
+        if (c[static_cast<std::size_t>(b)] < i) pair_values(c[static_cast<std::size_t>(b)], b);
+    }
+    for (int b = 0; b < n && derivatives; ++b) {
+      const int j = c[static_cast<std::size_t>(b)];
+      if (j >= i) continue;
+      pair_values(j, b);
+      const double xj = xc[static_cast<std::size_t>(b)];
+      const double a2 = a2row[j];
       if (lt >= 1) {
         double w = 1.0 - st.KMAT[i][j];
         const bool floored = w < small;  // then the derivatives of k count as 0
