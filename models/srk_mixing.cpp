@@ -195,7 +195,8 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
       for (int b = 0; b < n; ++b)
         if (c[static_cast<std::size_t>(b)] < i) pair_values(c[static_cast<std::size_t>(b)], b);
     }
-    for (int b = 0; b < n && derivatives; ++b) {
+    const int bend = derivatives ? (ascending ? a : n) : 0;
+    for (int b = 0; b < bend; ++b) {
       const int j = c[static_cast<std::size_t>(b)];
       if (j >= i) continue;
       pair_values(j, b);
@@ -224,7 +225,7 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
     }
     am[i] = ami;
   }
-  // Diagonal terms.
+  // Diagonal terms, which complete AMIX(i) and AMIXT(i).
   for (int a = 0; a < n; ++a) {
     const int i = c[static_cast<std::size_t>(a)];
     const double xi = xc[static_cast<std::size_t>(a)];
@@ -232,16 +233,13 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
     if (ln >= 2) st.AMIXTT[packed_pair(i, i)] = dd;
     a0 += xi * xi * dd;
     am[i] += xi * dd;
+    st.AMIX[i] = am[i];
     if (lt >= 1) {
       at0 += xi * xi * dd * d.DLNAI[i];
       amt[i] += xi * dd * d.DLNAI[i];
+      st.AMIXT[i] = amt[i];
     }
     if (lt >= 2) att0 += 2.0 * xi * xi * d.AI[i] * d.D2AI[i];
-  }
-  for (int a = 0; a < n; ++a) {
-    const int i = c[static_cast<std::size_t>(a)];
-    st.AMIX[i] = am[i];
-    if (lt >= 1) st.AMIXT[i] = amt[i];
   }
   st.AMIX[0] = 0.5 * a0;
   st.AMIXT[0] = lt >= 1 ? 0.5 * at0 : 0.0;
