@@ -153,6 +153,16 @@ const std::vector<FlashCase>& flash_cases() {
        {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
         kBenzene, kToluene, kBiphenyl, kC30Plus},
        std::vector<double>(12, 1.0 / 12.0), 350.0, 5e6, 3},
+      // A gas condensate (amounts before normalising), vapour and hydrocarbon liquid.
+      {"condensate",
+       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
+        kBenzene, kToluene, kBiphenyl, kC30Plus},
+       {0.70, 0.07, 0.05, 0.03, 0.03, 0.01, 0.003, 0.002, 0.02, 0.02, 0.012, 0.055}, 350.0, 5e6, 2},
+      // The equimolar mixture at 500 K: two phases (three at 350 K).
+      {"twelve-compounds-500K",
+       {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
+        kBenzene, kToluene, kBiphenyl, kC30Plus},
+       std::vector<double>(12, 1.0 / 12.0), 500.0, 5e6, 2},
   };
   return cases;
 }
@@ -211,9 +221,10 @@ void BM_PPPTFLASH(benchmark::State& state) {
   state.counters["phprop"] = benchmark::Counter(static_cast<double>(phprop_calls - before),
                                                 benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PPPTFLASH)->ArgName("case")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PPPTFLASH)->ArgName("case")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-// The PH flash at the total enthalpy of the PT result of the single- and two-phase cases.
+// The PH flash at the total enthalpy of the PT result of the single- and two-phase cases, the
+// condensate and the twelve compounds at 500 K.
 void BM_PPPHFLASH(benchmark::State& state) {
   initialise_once();
   const FlashCase& c = flash_cases()[static_cast<std::size_t>(state.range(0))];
@@ -236,7 +247,7 @@ void BM_PPPHFLASH(benchmark::State& state) {
                                                 benchmark::Counter::kAvgIterations);
   if (t < c.t - 1e-3 || t > c.t + 1e-3) state.SkipWithError("PH temperature off");
 }
-BENCHMARK(BM_PPPHFLASH)->ArgName("case")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PPPHFLASH)->ArgName("case")->Arg(0)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelmar

@@ -64,12 +64,11 @@ double residual_tolerance(int code) {
   }
 }
 
-}  // namespace
-
-void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, const double* feeds,
-            int maxph, const FlashSpec& spec, double sval, Logical start, Logical stgivn,
-            int finaltest, int& np, int* ids, double* x, double* amounts, double* zph,
-            int* phkind, int& indicator, int print_level, ErrorList& err) {
+void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, int n,
+                     const double* feeds, int maxph, const FlashSpec& spec, double sval,
+                     Logical start, Logical stgivn, int finaltest, int& np, int* ids, double* x,
+                     double* amounts, double* zph, int* phkind, int& indicator, int print_level,
+                     ErrorList& err) {
   const MachineConstants& mc = machine();
   const SpecifiedFlashSettings& st = kSpecifiedFlashSettings;
   const EquilibriumProblem& pr = problem();
@@ -428,6 +427,20 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
 
   // 16. Warnings of the set-up alone are dropped.
   if (err.count == nset) err.reset();
+}
+
+}  // namespace
+
+// The stability tests of one flash share a memo of the evaluations of their trials' starting
+// compositions: a test at a temperature where an earlier test of the search ran reuses them.
+void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, const double* feeds,
+            int maxph, const FlashSpec& spec, double sval, Logical start, Logical stgivn,
+            int finaltest, int& np, int* ids, double* x, double* amounts, double* zph,
+            int* phkind, int& indicator, int print_level, ErrorList& err) {
+  open_trial_memo(true);
+  flash_with_spec(slot, ftype, t, p, fmix, n, feeds, maxph, spec, sval, start, stgivn, finaltest,
+                  np, ids, x, amounts, zph, phkind, indicator, print_level, err);
+  close_trial_memo();
 }
 
 }  // namespace kelmar

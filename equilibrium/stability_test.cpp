@@ -8,7 +8,7 @@
 // third iteration accelerated by the dominant-eigenvalue estimate GGT / (GGT - sum |G|) (up to
 // 99, 9.9 once g* is negative). A step of the best trial that raised g* is backed off; trials
 // that converge back to a present phase (trivial), duplicate another trial, or lose to an
-// unstable trial are stopped.
+// unstable trial are stopped; a trial whose g* has stalled well above zero has converged.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +49,12 @@ constexpr int kPromisingIteration = 10;   // iteration at which only the best tr
 constexpr double kHeavyMolarMass = 2500.0;   // a heavier compound is weighted in DISMIN
 constexpr double kHeavyWeight = 0.0004;      // its weight per unit of molar mass
 constexpr double kTrivialWindow = 0.2;       // |RTRIV - 1| below this: trivial
+// A trial whose g* stays well above zero and changes by no more than rounding over a few
+// evaluations sits at a stationary point (often a saddle held by a component of vanishing mole
+// number, whose g* no step can change): it counts as converged there.
+constexpr double kStalledAbove = 1e-3;       // only a g* above this is far enough from zero
+constexpr double kStalledChange = 1e-13;     // largest change of g* per evaluation, relative
+constexpr int kStalledEvaluations = 2;       // successive evaluations without a larger change
 
 constexpr int kNoSuppliedTrial = 20082;
 constexpr int kNoVerdict = 20083;
@@ -78,14 +84,15 @@ struct TrialMemo {
   int scopes = 0;  // openings not yet closed
   std::uint64_t generation = 0;  // raised by every outermost scope: older entries count as free
   int used = 0;    // entries filled in the current generation
+  bool starts_only = false;  // only first-iteration evaluations are kept and looked up
   std::array<TrialMemoEntry, kTrialMemoSize> entries{};
 };
 constinit TrialMemo trial_memo{};
 
-// A hash of the bits of the inputs, one 64-bit word at a time.
+// A hash of the bits of the inputs, one 64-bit word at a time (a multiply per word; the final
+// multiply in inputs_hash spreads the bits into the top half that addresses the table).
 std::uint64_t mix_word(std::uint64_t h, std::uint64_t w) {
-  h ^= w + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-  return h;
+  return (h ^ w) * 0x100000001b3ULL;
 }
 
 std::uint64_t double_bits(double d) {
@@ -99,6 +106,7 @@ std::uint64_t inputs_hash(int slot, int iopt, double t, double p, int nc, const 
   h = mix_word(h, double_bits(t));
   h = mix_word(h, double_bits(p));
   for (int i = 0; i < nc; ++i) h = mix_word(h, double_bits(x[i]));
+  h ^= h >> 29;
   return h * 0xff51afd7ed558ccdULL;
 }
 
@@ -109,17 +117,16 @@ bool same_inputs(const TrialMemoEntry& e, std::uint64_t hash, int slot, int iopt
     return false;
   if (std::memcmp(&e.t, &t, sizeof t) != 0 || std::memcmp(&e.p, &p, sizeof p) != 0) return false;
   if (std::memcmp(e.x.data(), x, static_cast<std::size_t>(nc) * sizeof(double)) != 0) return false;
-  for (int i = 0; i < nc; ++i)
-    if (e.icl[static_cast<std::size_t>(i)] != pr.ICL[ComponentPos{i + 1}]) return false;
-  return true;
+  return std::memcmp(e.icl.data(), pr.ICL.ptr(), static_cast<std::size_t>(nc) * sizeof(int)) == 0;
 }
 
 // The ln phi of a trial at composition X (NC components) through the phase-property entry, or
-// from the memo when a scope is open and the same evaluation was made before in it.
+// from the memo when a scope is open and the same evaluation was made before in it (in a scope
+// of starting compositions only, for START evaluations).
 void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double* x, int& found,
-                    int& aux, double& z, double* lnphi, ErrorList& local) {
+                    int& aux, double& z, double* lnphi, ErrorList& local, bool start) {
   TrialMemo& m = trial_memo;
-  const bool memo = m.scopes > 0 && nc >= 1 && nc <= kMaxComponents;
+  const bool memo = m.scopes > 0 && nc >= 1 && nc <= kMaxComponents && (start || !m.starts_only);
   std::uint64_t hash = 0;
   int free_entry = -1;
   if (memo) {
@@ -164,8 +171,9 @@ void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double
     e.nc = nc;
     e.t = t;
     e.p = p;
+    const int* icl = pr.ICL.ptr();
     for (int i = 0; i < nc; ++i) {
-      e.icl[static_cast<std::size_t>(i)] = pr.ICL[ComponentPos{i + 1}];
+      e.icl[static_cast<std::size_t>(i)] = icl[i];
       e.x[static_cast<std::size_t>(i)] = x[i];
       e.lnphi[static_cast<std::size_t>(i)] = lnphi[i];
     }
@@ -173,7 +181,8 @@ void evaluate_trial(int slot, int iopt, double t, double p, int nc, const double
     e.aux = aux;
     e.z = z;
     e.count = local.count;
-    for (int c = 0; c < 10; ++c) e.codes[static_cast<std::size_t>(c)] = local.at(c + 1);
+    for (int c = 0; c < std::min(local.count, 10); ++c)  // a hit reads no more than these
+      e.codes[static_cast<std::size_t>(c)] = local.at(c + 1);
   }
 }
 
@@ -207,16 +216,18 @@ struct TrialState {
   double z = 0.0;
   int state = 0;
   int aux = 0;
+  int unchanged = 0;  // successive evaluations whose g* changed by no more than rounding
 };
 
 bool active(int indic) { return indic == kActive || indic == kActiveWarned; }
 
 }  // namespace
 
-void open_trial_memo() {
+void open_trial_memo(bool starts_only) {
   if (trial_memo.scopes++ == 0) {
     ++trial_memo.generation;
     trial_memo.used = 0;
+    trial_memo.starts_only = starts_only;
   }
 }
 void close_trial_memo() {
@@ -405,7 +416,7 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
         const int slot = std::abs(tr.pd);
         ErrorBuffer<10> local;  // the evaluation's entries are not retained
         evaluate_trial(slot, tr.pd > 0 ? 0 : kNoPreference, t, p, nc, xt.data(), tr.state, tr.aux,
-                       tr.z, tr.lnphi.data(), local);
+                       tr.z, tr.lnphi.data(), local, iter == 1);
         nentries = local.count;
         if (local.count == 0) {
           tr.indic = kActive;
@@ -527,8 +538,13 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
         gbest = g;
       }
 
-      // 13. Convergence.
-      if (sq < tolerance) {
+      // 13. Convergence, at a zero residual or at a stationary point of g* well above zero.
+      if (tr.gstfr > kStalledAbove &&
+          std::fabs(tr.gstar - gstar_before) <= kStalledChange * std::fabs(tr.gstar))
+        ++tr.unchanged;
+      else
+        tr.unchanged = 0;
+      if (sq < tolerance || tr.unchanged >= kStalledEvaluations) {
         if (tr.indic == kActive) {
           tr.indic = kConverged;
           some_converged = true;

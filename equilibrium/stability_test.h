@@ -23,9 +23,13 @@ int stability_indicator(double gstar);
 // trial evaluation and answer a repeated evaluation (same phase slot, state request, T, P,
 // components and composition, with the models' StateCounter unchanged) from it instead of
 // evaluating again, as the complete repeat of a test after a restricted one does for every
-// trial of the groups tested before. The PT flash opens the memo for its duration; its answers
-// are those of the evaluation itself. Openings nest; the outermost one empties the memo.
-void open_trial_memo();
+// trial of the groups tested before. With STARTS_ONLY only the evaluations of the first
+// iteration (the trials' starting compositions) are kept and looked up: the tests of a search
+// that meets one temperature again with other present phases repeat only those. The PT flash
+// opens the memo for its duration, the flash with a specified property with STARTS_ONLY; the
+// answers are those of the evaluation itself. Openings nest; the outermost one empties the memo
+// and sets its kind.
+void open_trial_memo(bool starts_only = false);
 void close_trial_memo();
 
 // AXSTRF: reference chemical potentials. U(i,1) (column 1 of U, 12 by 2) is the lowest

@@ -53,7 +53,8 @@ void SRKPSA(double t, double& p, int& ierr);
 // and c_i(T), for the listed compounds. OPTS are the model's options from option 2 on.
 void SRKATD(const int* opts, int level, double t, int nc, const int* list, ErrorList& err);
 
-// SRKKIJ: k_ij(T) of parameter set ISET for the list's pairs, with LT temperature derivatives.
+// SRKKIJ: k_ij(T) of parameter set ISET for the list's pairs, with LT temperature derivatives,
+// and with them the pair attractions of mixing rule 0 from the a_i of SRKATD (see A2MAT).
 void SRKKIJ(int iset, int lt, double t, int nc, const int* list);
 
 // SRKKL3: cross energies and local-composition weights of mixing rule 3 from the parameter

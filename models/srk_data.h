@@ -152,6 +152,7 @@ struct EosMixtureState {
   PairMatrix KMAT{};     // k_ij(T) below the diagonal (rule 3: cross energies, a_i/b_i on it)
   PairMatrix KMATT{};
   PairMatrix KMATTT{};
+  PairMatrix A2MAT{};    // rule 0: 2 a_ij below the diagonal, formed with KMAT (see below)
   std::array<double, kEosCompounds + 1> WLOC{};        // rule 3 scratch
   std::array<double, kEosCompounds + 1> ELOC{};
   std::array<double, kEosCompounds + 1> GEX{};         // excess-energy scratch: (0) gE/RT,
@@ -172,6 +173,16 @@ struct EosMixtureState {
 // by rows, (1,1), (2,1), (2,2), (3,1), ...
 inline constexpr int packed_pair(int i, int j) {
   return i >= j ? i * (i - 1) / 2 + j : j * (j - 1) / 2 + i;
+}
+
+// The pair attraction of mixing rule 0, 2 a_ij = 2 (1 - k_ij) sqrt(a_i a_j) with 1 - k_ij
+// floored at SMALL, from k_ij and the square roots of a_i and a_j. SRKKIJ forms it with k_ij at
+// every change of the temperature terms, so that the rule reads it at every state.
+inline double rule0_pair_attraction(double k, double sqai, double sqaj, double small) {
+  double w = 1.0 - k;
+  if (w < small) w = small;
+  const double s = sqai * sqaj;
+  return 2.0 * w * s;
 }
 
 // Whether a compound number can address the per-compound arrays.

@@ -3,7 +3,8 @@
 // or a quadratic function of T:
 //     k(T) = t1,   t1 + t2 T,   t1 + t2 T + t3 T^2.
 // SRKKIJ puts k_ij(T) with its temperature derivatives below the diagonal of KMAT, KMATT,
-// KMATTT. SRKKL3 forms, for the local-composition rule 3, the cross energies
+// KMATTT, and beside them rule 0's pair attraction 2 (1 - k_ij) sqrt(a_i a_j) in A2MAT, so that
+// the mixing rule does not form it again at every state. SRKKL3 forms, for the local-composition rule 3, the cross energies
 //     e_pq = (1 - k_pq) 2 sqrt(a_p a_q)/(b_p + b_q),   e_pp = a_p/b_p,
 // (k of option 6 below the diagonal, of option 5 above it) and the weights
 //     BXMAT(p, q) = b_p exp(l_pq (e_pq - e_qq)/(RT))   (l_pq from option 7),
@@ -111,6 +112,8 @@ void rule3_entry(int p, int q, const PairPolynomial& kp, bool has_k, const PairP
 
 void SRKKIJ(int iset, int lt, double t, int nc, const int* list) {
   EosMixtureState& st = detail::eos_mixture_state;
+  const EosCompoundData& d = detail::eos_compound_data;
+  const double small = machine().SMALL;
   const int ntab = tables_of(iset);
   for (int k = 0; k < nc; ++k) {
     const int i = list[k];
@@ -120,6 +123,7 @@ void SRKKIJ(int iset, int lt, double t, int nc, const int* list) {
       if (j >= i || !parameterised(j)) continue;
       const PairPolynomial kp = pair_polynomial(iset, ntab, lt, t, i, j);
       st.KMAT[i][j] = kp.v;
+      st.A2MAT[i][j] = rule0_pair_attraction(kp.v, d.SQAI[i], d.SQAI[j], small);
       if (lt == 1 || lt == 2) st.KMATT[i][j] = kp.d1;
       if (lt == 2) st.KMATTT[i][j] = kp.d2;
     }

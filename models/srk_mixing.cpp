@@ -58,19 +58,25 @@ bool check_conditions(const MixingRuleCodes& codes, double t, double p, ErrorLis
   return true;
 }
 
+// One list position, compound I with amount X: a negative amount or a compound without
+// parameters appends the rule's code and is a fault.
+bool position_fault(const MixingRuleCodes& codes, int i, double x, ErrorList& err) {
+  if (x < 0.0) {
+    err.append(codes.negative_amount);
+    return true;
+  }
+  if (!valid_compound(i) || detail::eos_compound_data.KALPHA[i] == kNoParameters) {
+    err.append(codes.no_parameters);
+    return true;
+  }
+  return false;
+}
+
 // Per list position: no negative amount, no compound without parameters.
 bool check_positions(const MixingRuleCodes& codes, int nc, const int* list, const double* x,
                      ErrorList& err) {
-  for (int k = 0; k < nc; ++k) {
-    if (x[k] < 0.0) {
-      err.append(codes.negative_amount);
-      return false;
-    }
-    if (!valid_compound(list[k]) || detail::eos_compound_data.KALPHA[list[k]] == kNoParameters) {
-      err.append(codes.no_parameters);
-      return false;
-    }
-  }
+  for (int k = 0; k < nc; ++k)
+    if (position_fault(codes, list[k], x[k], err)) return false;
   return true;
 }
 
@@ -133,80 +139,111 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
   const double small = machine().SMALL;
   err.reset();
   if (!check_conditions(kRule0Codes, t, p, err)) return;
-  if (!check_positions(kRule0Codes, nc, list, x, err)) return;
 
-  st.NSUM = 0.0;
-  st.BMIX = 0.0;
-  st.AMIX[0] = 0.0;
-  st.AMIXT[0] = 0.0;
-  st.AMIXTT[0] = 0.0;
+  // The position checks, and the compounds that take part, in list order, with their counted
+  // amounts; nothing is stored before every position passed. The sums are kept in locals (their
+  // arrays by compound number set only for the list's compounds) and stored once at the end;
+  // the pair attractions 2 a_ij come from A2MAT, the temperature derivatives are formed only
+  // when asked for (LT >= 1, LT >= 2), the packed amount derivatives only for LN >= 2.
+  std::array<int, kEosCompounds> c;
+  std::array<double, kEosCompounds> xc;
+  std::array<double, kEosCompounds + 1> am, amt;  // AMIX(i), AMIXT(i) by compound number
+  int n = 0;
+  bool ascending = true;  // compound numbers rise along the list
+  double nsum = 0.0, bmix = 0.0;
   for (int k = 0; k < nc; ++k) {
     const int i = list[k];
-    if (!parameterised(i)) continue;
+    if (position_fault(kRule0Codes, i, x[k], err)) return;
+    if (!parameterised(i) || n == kEosCompounds) continue;
     const double xi = counted_amount(x[k]);
-    st.NSUM += xi;
-    st.BMIX += xi * d.BI[i];
-    st.AMIX[i] = 0.0;
-    if (lt >= 1) st.AMIXT[i] = 0.0;
+    nsum += xi;
+    bmix += xi * d.BI[i];
+    if (n > 0 && i <= c[static_cast<std::size_t>(n - 1)]) ascending = false;
+    c[static_cast<std::size_t>(n)] = i;
+    xc[static_cast<std::size_t>(n)] = xi;
+    am[i] = 0.0;
+    amt[i] = 0.0;
+    ++n;
   }
-  if (st.NSUM < small) err.append(kRule0Codes.total_amount);
+  st.NSUM = nsum;
+  st.BMIX = bmix;
+  if (nsum < small) err.append(kRule0Codes.total_amount);
 
-  // Pairs j < i: a2 = 2 a_ij = 2 (1 - k_ij) sqrt(a_i a_j) and its temperature derivatives.
-  for (int k = 0; k < nc; ++k) {
-    const int i = list[k];
-    if (!parameterised(i)) continue;
-    const double xi = counted_amount(x[k]);
-    for (int m = 0; m < nc; ++m) {
-      const int j = list[m];
-      if (j >= i || !parameterised(j)) continue;
-      const double xj = counted_amount(x[m]);
-      double w = 1.0 - st.KMAT[i][j];
-      double dk = 0.0, d2k = 0.0;
-      if (w < small) {
-        w = small;
-      } else {
-        dk = st.KMATT[i][j];
-        d2k = st.KMATTT[i][j];
-      }
-      const double s = d.SQAI[i] * d.SQAI[j];
-      const double h = 0.5 * (d.DLNAI[i] + d.DLNAI[j]);
-      const double a2 = 2.0 * w * s;
-      st.AMIX[i] += a2 * xj;
-      st.AMIX[j] += a2 * xi;
-      st.AMIX[0] += 2.0 * xi * xj * a2;
+  double a0 = 0.0, at0 = 0.0, att0 = 0.0;  // AMIX(0), AMIXT(0), AMIXTT(0), doubled
+
+  // Pairs j < i, in the order of the list: a2 = 2 a_ij and its temperature derivatives. Within
+  // the pairs of one i only AMIX(i) of that i gathers terms as the first member, so it is summed
+  // in a local. A list in rising order has its pairs j < i among the earlier positions.
+  const bool derivatives = lt >= 1 || ln >= 2;
+  for (int a = 0; a < n; ++a) {
+    const int i = c[static_cast<std::size_t>(a)];
+    const double xi = xc[static_cast<std::size_t>(a)];
+    const double xi2 = 2.0 * xi;
+    const auto& a2row = st.A2MAT[i];
+    double ami = am[i];
+    // The value terms of the pair (i, j) with j at position b.
+    auto pair_values = [&](int j, int b) {
+      const double xj = xc[static_cast<std::size_t>(b)];
+      const double a2 = a2row[j];
+      ami += a2 * xj;
+      am[j] += a2 * xi;
+      a0 += xi2 * xj * a2;
+    };
+    if (!derivatives && ascending) {
+      for (int b = 0; b < a; ++b) pair_values(c[static_cast<std::size_t>(b)], b);
+    } else if (!derivatives) {
+      for (int b = 0; b < n; ++b)
+        if (c[static_cast<std::size_t>(b)] < i) pair_values(c[static_cast<std::size_t>(b)], b);
+    }
+    const int bend = derivatives ? (ascending ? a : n) : 0;
+    for (int b = 0; b < bend; ++b) {
+      const int j = c[static_cast<std::size_t>(b)];
+      if (j >= i) continue;
+      pair_values(j, b);
+      const double xj = xc[static_cast<std::size_t>(b)];
+      const double a2 = a2row[j];
       if (lt >= 1) {
+        double w = 1.0 - st.KMAT[i][j];
+        const bool floored = w < small;  // then the derivatives of k count as 0
+        if (floored) w = small;
+        const double s = d.SQAI[i] * d.SQAI[j];
+        const double dk = floored ? 0.0 : st.KMATT[i][j];
+        const double h = 0.5 * (d.DLNAI[i] + d.DLNAI[j]);
         const double a2t = 2.0 * s * (w * h - dk);
-        st.AMIXT[i] += a2t * xj;
-        st.AMIXT[j] += a2t * xi;
-        st.AMIXT[0] += 2.0 * xi * xj * a2t;
+        amt[i] += a2t * xj;
+        amt[j] += a2t * xi;
+        at0 += 2.0 * xi * xj * a2t;
         if (lt >= 2) {
+          const double d2k = floored ? 0.0 : st.KMATTT[i][j];
           const double h2 = d.D2AI[i] - d.DLNAI[i] * d.DLNAI[i] + d.D2AI[j] -
                             d.DLNAI[j] * d.DLNAI[j];
           const double a2tt = 2.0 * s * (h2 * w / 2.0 - dk * h - d2k) + a2t * h;
-          st.AMIXTT[0] += 2.0 * xi * xj * a2tt;
+          att0 += 2.0 * xi * xj * a2tt;
         }
       }
       if (ln >= 2) st.AMIXTT[packed_pair(i, j)] = a2;
     }
+    am[i] = ami;
   }
-  // Diagonal terms.
-  for (int k = 0; k < nc; ++k) {
-    const int i = list[k];
-    if (!parameterised(i)) continue;
-    const double xi = counted_amount(x[k]);
+  // Diagonal terms, which complete AMIX(i) and AMIXT(i).
+  for (int a = 0; a < n; ++a) {
+    const int i = c[static_cast<std::size_t>(a)];
+    const double xi = xc[static_cast<std::size_t>(a)];
     const double dd = 2.0 * d.AI[i];
     if (ln >= 2) st.AMIXTT[packed_pair(i, i)] = dd;
-    st.AMIX[0] += xi * xi * dd;
-    st.AMIX[i] += xi * dd;
+    a0 += xi * xi * dd;
+    am[i] += xi * dd;
+    st.AMIX[i] = am[i];
     if (lt >= 1) {
-      st.AMIXT[0] += xi * xi * dd * d.DLNAI[i];
-      st.AMIXT[i] += xi * dd * d.DLNAI[i];
+      at0 += xi * xi * dd * d.DLNAI[i];
+      amt[i] += xi * dd * d.DLNAI[i];
+      st.AMIXT[i] = amt[i];
     }
-    if (lt >= 2) st.AMIXTT[0] += 2.0 * xi * xi * d.AI[i] * d.D2AI[i];
+    if (lt >= 2) att0 += 2.0 * xi * xi * d.AI[i] * d.D2AI[i];
   }
-  st.AMIX[0] *= 0.5;
-  if (lt >= 1) st.AMIXT[0] *= 0.5;
-  if (lt >= 2) st.AMIXTT[0] *= 0.5;
+  st.AMIX[0] = 0.5 * a0;
+  st.AMIXT[0] = lt >= 1 ? 0.5 * at0 : 0.0;
+  st.AMIXTT[0] = lt >= 2 ? 0.5 * att0 : 0.0;
 }
 
 void SRKMR3(int lt, int ln, double t, double p, int nc, const int* list, const double* x,

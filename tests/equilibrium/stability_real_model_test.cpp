@@ -156,5 +156,35 @@ TEST_F(MethaneWaterVapour, TrialMemoAnswersARepeatExactlyUntilTheStateCounterRis
   EXPECT_TRUE(closed == plain);
 }
 
+// A memo of starting compositions only answers the first iteration of the repeat, whose trials
+// start where they started before, and evaluates the later iterations again; the answer is the
+// same. An inner opening keeps the kind of the outermost one.
+TEST_F(MethaneWaterVapour, StartsOnlyMemoAnswersTheFirstIterationOfARepeat) {
+  set_phase_property(&counting_phprop);
+  phprop_calls = 0;
+  const StabilityAnswer plain = test_vapour();
+  const std::uint64_t plain_calls = phprop_calls;
+
+  open_trial_memo(true);
+  phprop_calls = 0;
+  EXPECT_TRUE(test_vapour() == plain);
+  EXPECT_EQ(phprop_calls, plain_calls);
+  phprop_calls = 0;
+  EXPECT_TRUE(test_vapour() == plain);
+  const std::uint64_t repeat_calls = phprop_calls;
+  EXPECT_GT(repeat_calls, 0u);
+  EXPECT_LT(repeat_calls, plain_calls);
+  close_trial_memo();
+
+  open_trial_memo(true);
+  open_trial_memo();
+  test_vapour();
+  phprop_calls = 0;
+  EXPECT_TRUE(test_vapour() == plain);
+  EXPECT_EQ(phprop_calls, repeat_calls);
+  close_trial_memo();
+  close_trial_memo();
+}
+
 }  // namespace
 }  // namespace kelmar

@@ -292,6 +292,24 @@ TEST_F(ConstantPhases, ModeOneReturnsCandidatesSortedByGStar) {
   EXPECT_EQ(s.pd[0], 3);
 }
 
+// A component the trial phase holds with ln phi - U beyond EXPMAX: its clamped residual keeps
+// its mole number swinging about SMALL for good, while g* stays at the stationary value
+// 1 - z_1 exp(-c_1) of the other component. The trial counts as converged there a few
+// evaluations after g* stopped changing, well before the iteration limit, with the verdict of
+// that value.
+TEST_F(ConstantPhases, TrialStalledFarAboveZeroEndsAtItsStationaryPoint) {
+  vapour_and_liquid(0.5, 150.0);
+  s.run();
+  EXPECT_EQ(s.err.count, 0);
+  ASSERT_EQ(s.nret, 1);
+  EXPECT_EQ(s.pd[0], 2);
+  EXPECT_NEAR(s.gret[0], 1.0 - 0.5 * std::exp(-0.5), 1e-12);
+  EXPECT_EQ(s.indicator, 2);
+  EXPECT_NEAR(s.w[0], 0.5 * std::exp(-0.5), 1e-12);
+  EXPECT_LT(s.w[1], 1e-30);
+  EXPECT_LE(fake_models().calls.size(), 20u);  // running to the limit takes over 100
+}
+
 // A single-component feed is never unstable against a phase of its own model.
 TEST(StabilityTest, SingleComponentFeedIsStable) {
   testing::set_feed({1.0});

@@ -227,6 +227,48 @@ TEST(SrkRule0, TinyAmountsCountAsZero) {
   EXPECT_EQ(m.ai[0], pure.ai[0]);
 }
 
+// Asked for the values alone, rule 0 reads the pair attractions formed with the binary
+// parameters; its answer is bit for bit that of a request with every derivative, equals the
+// double sum sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), and does not depend on the list order.
+TEST(SrkRule0, ValuesAloneEqualTheFullRequestInAnyListOrder) {
+  load_compounds({kMethane, kPropane, kCarbonDioxide, kHydrogen, kWater, kEthane});
+  set_kij(1, 2, 1, {0.02f, 1e-4f});
+  set_kij(1, 3, 1, {0.09f, -5e-5f});
+  set_kij(1, 5, 3, {-0.15f, 2e-4f});
+  set_kij(1, 6, 5, {1.0f, 0.0f});  // 1 - k raised to SMALL
+  ErrorBuffer<10> err;
+  define_type17({0, 0, 0, 1}, err);
+  ASSERT_EQ(err.count, 0);
+  const double t = 310.0, p = 4e6;
+  const std::vector<double> xs{0.3, 0.1, 0.25, 0.05, 0.2, 0.1};
+  const EosMixtureState& m = eos_mixture_state();
+  const EosCompoundData& d = eos_compound_data();
+  for (const std::vector<int>& list : {std::vector<int>{1, 2, 3, 4, 5, 6},
+                                       std::vector<int>{5, 2, 6, 1, 4, 3}}) {
+    std::vector<double> x;
+    for (int c : list) x.push_back(xs[static_cast<std::size_t>(c - 1)]);
+    int ifound = 0, iaux = 0;
+    SRKPHS(true, 2, 2, Opts(0, 0, 0, 1).data(), -1, ifound, iaux, t, p, 6, list.data(), x.data(),
+           err);
+    ASSERT_EQ(err.count, 0);
+    SRKMR0(2, 2, t, p, 6, list.data(), x.data(), err);
+    ASSERT_EQ(err.count, 0);
+    const auto full = m.AMIX;
+    SRKMR0(0, 1, t, p, 6, list.data(), x.data(), err);
+    ASSERT_EQ(err.count, 0);
+    EXPECT_EQ(m.AMIX, full);
+    double a = 0.0;
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        const double k = i == j ? 0.0 : (i > j ? m.KMAT[i][j] : m.KMAT[j][i]);
+        a += xs[static_cast<std::size_t>(i - 1)] * xs[static_cast<std::size_t>(j - 1)] *
+             std::max(machine().SMALL, 1.0 - k) * d.SQAI[i] * d.SQAI[j];
+      }
+    EXPECT_TRUE(close_to(m.AMIX[0], a, 1e-14));
+  }
+  EXPECT_EQ(m.KMAT[6][5], double(1.0f));
+}
+
 // Codes of every rule in the order of their checks.
 struct RuleCodes {
   int rule;
