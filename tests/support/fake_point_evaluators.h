@@ -1,7 +1,8 @@
 // Fake evaluations for the path searches of the specified-property flash, installed through the
 // engine's search evaluators in place of the equilibrium at one point (AXTPDR), the residual of a
-// distribution (AXRESM), of the most stable single phase (AXRES1) and at fixed compositions
-// (AXTPBF). Each fake answers from a function of the free variable given by the test, and every
+// distribution (AXRESM), of the most stable single phase (AXRES1), at fixed compositions
+// (AXTPBF) and of the PT flash (AXFLPT, failing unless the test gives it a function). Each fake
+// answers from a function of the free variable given by the test, and every
 // call is recorded so that tests can see where the searches evaluated.
 //
 // Ready-made paths: a smooth root, a jump of the residual where the phase changes, an extremum
@@ -55,7 +56,9 @@ struct FakeSearch {
   FakePointFn single_phase;       // AXRES1 (res, lbl[0], state[0], ok, codes)
   FakePointFn fixed_composition;  // AXTPBF (res, ok, codes)
   FakeDistributionFn distribution;  // AXRESM
-  std::vector<FakeEvaluation> point_calls, single_calls, fixed_calls, distribution_calls;
+  FakePointFn pt_flash;             // AXFLPT (lbl, state, beta, x, ok, codes; res unused)
+  std::vector<FakeEvaluation> point_calls, single_calls, fixed_calls, distribution_calls,
+      pt_calls;
 
   double free_of(double t, double p, double fmix) const {
     return ftype == 2 ? p : ftype == 3 ? fmix : t;
@@ -142,12 +145,50 @@ inline void fake_axtpbf(double t, double p, double fmix, const FlashSpec& spec, 
   nores = to_logical(!r.ok);
 }
 
+// The PT flash answers with the phases of the fake point (their labels are the candidates'
+// slots), amounts on the feed's scale; without a function, or where the fake has no answer, it
+// fails as a minimisation that broke down.
+inline void fake_axflpt(int, double t, double p, int ncomp, const double*, int, Logical, Logical,
+                        int& np, int* ids, double* x, double* amounts, double* zf, int* states,
+                        int& indicator, int, ErrorList& err) {
+  FakeSearch& f = fake_search();
+  err.reset();
+  const double v = f.free_of(t, p, 0.0);
+  f.pt_calls.push_back({v, 0, 0, 0.0, false, 0});
+  np = 0;
+  indicator = 0;
+  FakePoint r;
+  if (f.pt_flash) {
+    r = f.pt_flash(v, FlashSpec{}, 0.0);
+  } else {
+    r.ok = false;
+    r.codes = {20006};
+  }
+  write_codes(r.codes, err);
+  if (!r.ok) return;
+  np = r.np;
+  const int nc = problem().NC;
+  for (int k = 0; k < r.np; ++k) {
+    const std::size_t kk = static_cast<std::size_t>(k);
+    ids[k] = r.lbl[kk];
+    states[k] = r.state[kk];
+    zf[k] = r.state[kk] == 1 ? 0.9 : 0.01;
+    amounts[k] = problem().TOTAL * r.beta[kk];
+    double sum = 0.0;
+    for (int i = 0; i < nc; ++i) sum += r.x[kk][static_cast<std::size_t>(i)];
+    for (int i = 0; i < nc; ++i)
+      x[k * ncomp + i] = sum > 0.0 ? r.x[kk][static_cast<std::size_t>(i)]
+                                   : problem().Z[ComponentPos{i + 1}];
+  }
+}
+
 // Installs the fakes for the life of the object; the fake functions start empty.
 struct FakeEvaluators {
   SearchEvaluators old;
   FakeEvaluators() {
     fake_search() = FakeSearch{};
-    old = set_search_evaluators({&fake_axtpdr, &fake_axresm, &fake_axres1, &fake_axtpbf});
+    old = set_search_evaluators(
+        {&fake_axtpdr, &fake_axresm, &fake_axres1, &fake_axtpbf, &fake_axflpt});
   }
   ~FakeEvaluators() { set_search_evaluators(old); }
   FakeEvaluators(const FakeEvaluators&) = delete;
