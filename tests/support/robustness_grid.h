@@ -81,6 +81,7 @@ struct PointVerdict {
   std::vector<int> ph_codes;
   double ph_t = 0.0;
   double ph_error = 0.0;             // |T_PH - T|
+  double ph_enthalpy_error = 0.0;    // |H of the PH answer - H of the PT answer| (J/mol of feed)
   StabilityVerdict ph_check;         // the stability check of a status-0 PH answer
 };
 
@@ -190,6 +191,17 @@ inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
   v.ph_t = ph.t;
   v.ph_error = std::fabs(ph.t - pt.t);
   if (std::isnan(v.ph_error)) v.ph_error = INFINITY;
+  if (ph.status == 0) {
+    PtResult at_ph = r;
+    at_ph.t = ph.t;
+    at_ph.np = ph.np;
+    at_ph.present = ph.present;
+    at_ph.amounts = ph.amounts;
+    at_ph.x = ph.x;
+    double h_ph = 0.0;
+    v.ph_enthalpy_error = grid_total_enthalpy(at_ph, h_ph) ? std::fabs(h_ph - h) : INFINITY;
+    if (std::isnan(v.ph_enthalpy_error)) v.ph_enthalpy_error = INFINITY;
+  }
   if (stability && ph.status == 0) v.ph_check = check_stability(answer_of(ph, pt.idx, pt.z, pt.p));
   return v;
 }
@@ -198,6 +210,7 @@ inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
 inline constexpr double kBalanceTolerance = 1e-10;
 inline constexpr double kFugacityTolerance = 1e-7;
 inline constexpr double kTemperatureTolerance = 1e-3;
+inline constexpr double kEnthalpyTolerance = 1e-3;  // J/mol of feed: the PH flash's own
 
 // The PT answer is an equilibrium of its phases and, unless it carries a documented warning, the
 // PH flash at its enthalpy returns its temperature.
