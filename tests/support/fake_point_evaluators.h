@@ -74,6 +74,16 @@ inline void write_codes(const std::vector<int>& codes, ErrorList& err) {
   for (int c : codes) err.append(c);
 }
 
+// The composition of phase K of fake answer R into COLUMN (NC fractions): its own, or the
+// feed's where the test left it all zero.
+inline void put_composition(const FakePoint& r, std::size_t k, double* column) {
+  const int nc = problem().NC;
+  double sum = 0.0;
+  for (int i = 0; i < nc; ++i) sum += r.x[k][static_cast<std::size_t>(i)];
+  for (int i = 0; i < nc; ++i)
+    column[i] = sum > 0.0 ? r.x[k][static_cast<std::size_t>(i)] : problem().Z[ComponentPos{i + 1}];
+}
+
 inline void fake_axtpdr(double t, double p, double fmix, Logical& start, const FlashSpec& spec,
                         double sval, int& np, int* lbl, int* state, double* x, double* beta,
                         double& res, int& istat, double* zph, Logical& complete, int& indicator,
@@ -89,18 +99,13 @@ inline void fake_axtpdr(double t, double p, double fmix, Logical& start, const F
   istat = r.ok ? 0 : -1;
   res = r.res;
   np = r.np;
-  const int nc = problem().NC;
   for (int k = 0; k < r.np; ++k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     lbl[k] = r.lbl[kk];
     state[k] = r.state[kk];
     beta[k] = r.beta[kk];
     zph[k] = r.state[kk] == 1 ? 0.9 : 0.01;
-    double sum = 0.0;
-    for (int i = 0; i < nc; ++i) sum += r.x[kk][static_cast<std::size_t>(i)];
-    for (int i = 0; i < nc; ++i)
-      x[col12(k + 1) + i] = sum > 0.0 ? r.x[kk][static_cast<std::size_t>(i)]
-                                      : problem().Z[ComponentPos{i + 1}];
+    put_composition(r, kk, x + col12(k + 1));
   }
 }
 
@@ -167,18 +172,13 @@ inline void fake_axflpt(int, double t, double p, int ncomp, const double*, int, 
   write_codes(r.codes, err);
   if (!r.ok) return;
   np = r.np;
-  const int nc = problem().NC;
   for (int k = 0; k < r.np; ++k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     ids[k] = r.lbl[kk];
     states[k] = r.state[kk];
     zf[k] = r.state[kk] == 1 ? 0.9 : 0.01;
     amounts[k] = problem().TOTAL * r.beta[kk];
-    double sum = 0.0;
-    for (int i = 0; i < nc; ++i) sum += r.x[kk][static_cast<std::size_t>(i)];
-    for (int i = 0; i < nc; ++i)
-      x[k * ncomp + i] = sum > 0.0 ? r.x[kk][static_cast<std::size_t>(i)]
-                                   : problem().Z[ComponentPos{i + 1}];
+    put_composition(r, kk, x + k * ncomp);
   }
 }
 
@@ -223,11 +223,7 @@ inline void seed_point(PathPoints& pp, double* fpt, int* nerpt, int k, double x,
     pp.IDPT[s * 3 + jj] = r.lbl[jj];
     pp.STPT[s * 3 + jj] = r.state[jj];
     pp.BETAPT[s * 3 + jj] = r.beta[jj];
-    double sum = 0.0;
-    for (int i = 0; i < problem().NC; ++i) sum += r.x[jj][static_cast<std::size_t>(i)];
-    for (int i = 0; i < problem().NC; ++i)
-      pp.XPT[s * 36 + jj * 12 + static_cast<std::size_t>(i)] =
-          sum > 0.0 ? r.x[jj][static_cast<std::size_t>(i)] : problem().Z[ComponentPos{i + 1}];
+    put_composition(r, jj, pp.XPT.data() + s * 36 + jj * 12);
   }
 }
 
