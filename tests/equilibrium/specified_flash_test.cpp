@@ -305,8 +305,9 @@ TEST_F(FakeSearchFlash, NoResidualAtTheSecondPoint) {
 
 // The flash's own evaluations give no residual anywhere (phases it cannot label), so its search
 // fails and no stable answer is found; the PT flash answers a vapour whose residual along the
-// temperature is G. F runs at the enthalpy 0, without the final test.
-void with_pt_answers_only(Flash& f, const std::function<double(double)>& g) {
+// temperature is G. F runs at the enthalpy 0 on FEED, with the final test as FINALTEST says.
+void with_pt_answers_only(Flash& f, const std::function<double(double)>& g,
+                          const Feed& feed = water(), int finaltest = 0) {
   auto& s = testing::fake_search();
   s.single_phase = [](double t, const FlashSpec&, double) {
     return testing::single(10.0 * (t - 350.0), 1, 1);
@@ -318,8 +319,8 @@ void with_pt_answers_only(Flash& f, const std::function<double(double)>& g) {
     ok = true;
     return g(t);
   };
-  f.finaltest = 0;
-  f.run(water());
+  f.finaltest = finaltest;
+  f.run(feed);
   EXPECT_FALSE(s.pt_calls.empty());
   EXPECT_LE(s.pt_calls.size(), 150u);
 }
@@ -359,6 +360,27 @@ TEST_F(FakeSearchFlash, AFallOfTheResidualIsSearchedForARootBeforeTheAnswersChan
   EXPECT_FALSE(ERRFAT(f.err)) << ::testing::PrintToString(f.codes());
   EXPECT_NEAR(f.t, 337.2, 1e-4);
   EXPECT_EQ(f.np, 1);
+}
+
+// The PT answer with the spec fails the final test: a methane-water vapour of the feed's
+// composition at 300 K and 1e6 Pa is unstable. No stable answer exists among the flash's
+// evaluations, so the answer is returned with status 0 and the warnings of its PT flash, of a
+// search with warnings and of an unstable result.
+TEST_F(FakeSearchFlash, APtFlashAnswerThatFailsTheFinalTestKeepsItsWarning) {
+  testing::fake_search().pt_flash = [](double, const FlashSpec&, double) {
+    FakePoint r = vapour(0.0);
+    r.codes = {-20003};
+    return r;
+  };
+  Flash f;
+  f.p = 1e6;
+  with_pt_answers_only(f, [](double t) { return 10.0 * (t - 300.0); }, methane_water(), 1);
+  EXPECT_FALSE(ERRFAT(f.err)) << ::testing::PrintToString(f.codes());
+  EXPECT_EQ(f.codes(), (std::vector<int>{-20003, -20023, -20021}));
+  EXPECT_NEAR(f.t, 300.0, 1e-4);
+  EXPECT_LT(f.indicator, 0);
+  ASSERT_EQ(f.np, 1);
+  EXPECT_EQ(f.ids[0], kVapourSlot);
 }
 
 // Where no answer of the PT flash has the spec (its residual jumps over zero), the flash keeps
