@@ -264,8 +264,8 @@ void AXFL02(int slot, int ftype, double& t, double& p, double& fmix, int n, cons
     return true;
   };
   auto origin = [&]() {
-    const double x = path_search::free_variable(ftype, t, p, fmix0);
-    return std::isfinite(x) ? x : x_start;
+    const double here = path_search::free_variable(ftype, t, p, fmix0);
+    return std::isfinite(here) ? here : x_start;
   };
   auto take_stable_answer = [&]() {
     SpecifiedAnswer answer;
