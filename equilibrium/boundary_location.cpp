@@ -4,10 +4,10 @@
 // points or its vertex) until the residual changes sign. While the bracket ends hold different
 // phase sets, each step comes from one-sided slopes at the ends (one probe per step) with a
 // safeguard; once they hold the same phases, the abscissa is interpolated as a function of the
-// residual by a Thiele continued fraction through every point. A bracket across one exchanged
-// phase whose slope is far steeper than outside it is a jump of the residual at a phase
-// boundary: it is reported (20333) with both ends aligned, for the caller to locate the
-// boundary itself.
+// residual by a Thiele continued fraction through every point, held within the bounds of the
+// free variable. A bracket across one exchanged phase whose slope is far steeper than outside it
+// is a jump of the residual at a phase boundary: it is reported (20333) with both ends aligned,
+// for the caller to locate the boundary itself.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -629,14 +629,21 @@ void BoundaryLocation::same_phases() {
   xnew_ = x0 - f0 / guarded(cf[2]);
   int k_slot = three_points_ ? i3_ : 3;
   double thr = std::fabs(F(k_slot));
+  // The latest points of the two signs (the root lies between them). The continued fraction
+  // through a residual that jumps can extrapolate far beyond the bracket; an abscissa outside
+  // the bounds of the free variable (a temperature below 0 K, say) is replaced by their middle.
+  double xa = x0, xb = x1;
+  const bool a_positive = f0 > 0.0;
 
   for (int k = 3; k <= kTableSize; ++k) {
     if (!three_points_) k_slot = 3;
+    if (!(xnew_ >= xmin_ && xnew_ <= xmax_)) xnew_ = 0.5 * (xa + xb);
     if (!bracket_trial(0.5 * (x0 + x1))) {
       fail_with(kFailed);
       return;
     }
     fv[static_cast<std::size_t>(k)] = res_;
+    ((res_ > 0.0) == a_positive ? xa : xb) = xnew_;
     if (!restst_ || std::fabs(res_) < rtol_) {
       if (!stptst_ || std::fabs(xnew_ - X(ibest)) < xtol_) {
         final_check();

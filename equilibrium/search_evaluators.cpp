@@ -4,7 +4,7 @@
 namespace kelmar {
 
 namespace detail {
-constinit SearchEvaluators search_evaluators{&AXTPDR, &AXRESM, &AXRES1, &AXTPBF};
+constinit SearchEvaluators search_evaluators{&AXTPDR, &AXRESM, &AXRES1, &AXTPBF, &AXFLPT};
 }
 
 SearchEvaluators set_search_evaluators(const SearchEvaluators& evaluators) {
@@ -14,6 +14,7 @@ SearchEvaluators set_search_evaluators(const SearchEvaluators& evaluators) {
   e.distribution = evaluators.distribution ? evaluators.distribution : &AXRESM;
   e.single_phase = evaluators.single_phase ? evaluators.single_phase : &AXRES1;
   e.fixed_composition = evaluators.fixed_composition ? evaluators.fixed_composition : &AXTPBF;
+  e.pt_flash = evaluators.pt_flash ? evaluators.pt_flash : &AXFLPT;
   return old;
 }
 

@@ -4,9 +4,12 @@
 //   distribution       the residual of a given distribution without a new equilibrium (AXRESM)
 //   single_phase       the residual of the most stable single phase (AXRES1)
 //   fixed_composition  the phase-fraction residual at fixed compositions (AXTPBF)
+//   pt_flash           the flash at given temperature and pressure (AXFLPT), whose answers the
+//                      last search of the flash takes as its points
 // Every search routine evaluates only through search_evaluators().
 #pragma once
 
+#include "equilibrium/pt_flash.h"
 #include "equilibrium/spec_residuals.h"
 #include "equilibrium/specified_equilibrium.h"
 
@@ -16,12 +19,14 @@ using PointEvaluationFn = decltype(&AXTPDR);
 using DistributionResidualFn = decltype(&AXRESM);
 using SinglePhaseResidualFn = decltype(&AXRES1);
 using FixedCompositionResidualFn = decltype(&AXTPBF);
+using PtFlashFn = decltype(&AXFLPT);
 
 struct SearchEvaluators {
   PointEvaluationFn point = nullptr;
   DistributionResidualFn distribution = nullptr;
   SinglePhaseResidualFn single_phase = nullptr;
   FixedCompositionResidualFn fixed_composition = nullptr;
+  PtFlashFn pt_flash = nullptr;
 };
 
 namespace detail {

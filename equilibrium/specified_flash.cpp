@@ -6,13 +6,17 @@
 // flash's own codes; a search that did not converge is a failure. An answer that fails the final
 // stability test, and a search that failed, are followed by the search for a stable answer along
 // the temperature (stable_answer_search.h); only where it finds none does the flash return the
-// unstable answer with its warning, or its failure.
+// unstable answer with its warning. After a failed search without a stable answer, the PT
+// flash's answers along the temperature are searched for one with the spec
+// (pt_answer_search.h), which then passes the final test or carries its warning; the flash
+// reports its failure only where none is found either.
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "equilibrium/flash.h"
 #include "equilibrium/path_search_support.h"
+#include "equilibrium/pt_answer_search.h"
 #include "equilibrium/stable_answer_search.h"
 
 namespace kelmar {
@@ -224,19 +228,18 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
   int ispec = 0;
   double lntheta = 0.0;
 
-  // A stable answer with the spec, sought along the free variable from ORIGIN (see
-  // stable_answer_search.h), in place of an answer that failed the final test or of a search
-  // that failed: true when one was found; it is then the working distribution, tested complete,
-  // and the list holds the set-up's entries and its search's warnings. False leaves everything
-  // as it was.
+  // Where the flash's answer failed the final test or its search failed, an answer sought
+  // anew along the free variable from ORIGIN: a stable one with the spec (see
+  // stable_answer_search.h); after a failed search, where there is none, the PT flash's answer
+  // with the spec (see pt_answer_search.h), so that the flash fails only where no answer of the
+  // candidates has the spec. True when one was found; it is then the working distribution (the
+  // stable one tested complete), and the list holds the set-up's entries and its search's
+  // warnings. False leaves everything as it was.
   const SpecifiedSearch search{ftype, spec, sval, xmin, xmax, xtol, rtol, restst, stptst,
                                print_level};
-  auto take_stable_answer = [&](double origin) {
-    SpecifiedAnswer answer;
-    ErrorBuffer<kAnswerSearchRoom> found;
-    if (!stable_answer_search_applies(search) ||
-        !search_stable_answer(search, origin, t, p, fmix0, answer, found))
-      return false;
+  const double x_start = path_search::free_variable(ftype, t, p, fmix0);
+  bool stable_searched = false;
+  auto take_answer = [&](const SpecifiedAnswer& answer, const ErrorList& found) {
     err.count = nset;
     for (int k = 1; k <= found.stored(); ++k) err.append(found.at(k));
     err.count += found.count - found.stored();
@@ -258,6 +261,26 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
     complete = answer.complete;
     indicator = answer.indicator;
     return true;
+  };
+  auto origin = [&]() {
+    const double here = path_search::free_variable(ftype, t, p, fmix0);
+    return std::isfinite(here) ? here : x_start;
+  };
+  auto take_stable_answer = [&]() {
+    SpecifiedAnswer answer;
+    ErrorBuffer<kAnswerSearchRoom> found;
+    if (!stable_answer_search_applies(search)) return false;
+    stable_searched = true;
+    return search_stable_answer(search, origin(), t, p, fmix0, answer, found) &&
+           take_answer(answer, found);
+  };
+  auto take_any_answer = [&]() {
+    if (take_stable_answer()) return true;
+    SpecifiedAnswer answer;
+    ErrorBuffer<kAnswerSearchRoom> found;
+    return search_pt_answer(search, FlashFeed{slot, n, feeds, maxph}, origin(), t, p, fmix0,
+                            answer, found) &&
+           take_answer(answer, found);
   };
 
   if (ftype == 5) {
@@ -293,7 +316,7 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
                  restst, stptst, done, complete, indicator, print_level, sub);
         err.absorb(sub);
         if (ERRFAT(err)) {
-          if (take_stable_answer(path_search::free_variable(ftype, t, p, fmix0))) break;
+          if (take_any_answer()) break;
           err.append(kSearchStartFailed);
           return;
         }
@@ -332,7 +355,7 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
       }
       const bool failed = ERRHAS(sub, kSearchNearStart) || ERRHAS(sub, kSearchNoRoom) ||
                           ERRFAT(sub);
-      if (failed && take_stable_answer(path_search::free_variable(ftype, t, p, fmix0))) break;
+      if (failed && take_any_answer()) break;
       err.absorb(sub);
       if (ERRHAS(sub, kSearchNearStart)) {
         err.append(kNearBoundaryFailed);
@@ -391,7 +414,7 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
       complete = kTrue;
       // An unstable answer is not accepted while a stable one with the spec can be found.
       if (indicator < 0) {
-        if (take_stable_answer(path_search::free_variable(ftype, t, p, fmix0)))
+        if (!stable_searched && take_stable_answer())
           nout = npl;
         else
           err.append(kUnstableResult);

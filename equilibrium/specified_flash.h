@@ -4,7 +4,10 @@
 // residual of the spec to zero, every point being a full equilibrium at given
 // temperature and pressure (AXTPDR); where the phase set changes inside the bracket, the
 // boundaries are located and the solution is built there. A final stability test checks the
-// result; an unstable one gives way to a stable answer with the spec where one can be found.
+// result; an unstable one gives way to a stable answer with the spec where one can be found. A
+// search that failed gives way to a stable answer too, or else to an answer of the PT flash with
+// the spec (the temperature sought), so that the flash fails only where it finds no answer of
+// its candidates with the spec at all.
 #pragma once
 
 #include "equilibrium/engine_basics.h"

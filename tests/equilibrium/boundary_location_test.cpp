@@ -190,6 +190,25 @@ TEST_F(BoundaryLocation, ABracketTrialWithoutAResidualIsMovedTowardTheMiddle) {
   }
 }
 
+// Inside a bracket of one phase set, the continued fraction through a residual that jumps (the
+// candidates' answers change without a change of the phase set) extrapolates far outside the
+// bracket; an abscissa beyond the bounds of the free variable is replaced by the middle of the
+// ends of opposite residual, so that no point leaves the bounds.
+TEST_F(BoundaryLocation, TheContinuedFractionStaysWithinTheBounds) {
+  fake_search().point = [](double x, const FlashSpec&, double) {
+    return single(x < 230.0 ? -2200.0 + 10.0 * (x - 225.0) : 4950.0 + 10.0 * (x - 232.0));
+  };
+  path.seed(1, 225.0625);
+  path.seed(2, 232.53125);
+  path.run(false);
+  ASSERT_GE(path.evaluations(), 3);
+  for (int k = 1; k <= path.evaluations(); ++k) {
+    EXPECT_GE(path.evaluated(k), path.xmin) << k;
+    EXPECT_LE(path.evaluated(k), path.xmax) << k;
+  }
+  EXPECT_TRUE(ERRFAT(path.err));  // no root: the search runs out
+}
+
 TEST_F(BoundaryLocation, ZeroResidualsAtBothEndsBecomeSignedSmallWithAPseudoMidpoint) {
   fake_search().point = [](double, const FlashSpec&, double) { return single(0.0); };
   testing::seed_point(path.pp, path.fpt.data(), path.nerpt.data(), 1, 300.0, single(0.0));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "equilibrium/flash.h"
@@ -297,6 +298,97 @@ TEST_F(FakeSearchFlash, NoResidualAtTheSecondPoint) {
   Flash f;
   f.finaltest = 0;
   f.run(water());
+  ASSERT_GE(f.err.count, 2);
+  EXPECT_EQ(f.err.at(f.err.count - 1), 20282);
+  EXPECT_EQ(f.err.at(f.err.count), 20024);
+}
+
+// The flash's own evaluations give no residual anywhere (phases it cannot label), so its search
+// fails and no stable answer is found; the PT flash answers a vapour whose residual along the
+// temperature is G. F runs at the enthalpy 0 on FEED, with the final test as FINALTEST says.
+void with_pt_answers_only(Flash& f, const std::function<double(double)>& g,
+                          const Feed& feed = water(), int finaltest = 0) {
+  auto& s = testing::fake_search();
+  s.single_phase = [](double t, const FlashSpec&, double) {
+    return testing::single(10.0 * (t - 350.0), 1, 1);
+  };
+  s.point = [](double, const FlashSpec&, double) { return testing::no_residual({20329}); };
+  if (!s.pt_flash) s.pt_flash = [](double, const FlashSpec&, double) { return testing::single(0.0); };
+  s.distribution = [g](double t, int, const int*, const double*, const double*, const FlashSpec&,
+                       double, bool& ok) {
+    ok = true;
+    return g(t);
+  };
+  f.finaltest = finaltest;
+  f.run(feed);
+  EXPECT_FALSE(s.pt_calls.empty());
+  EXPECT_LE(s.pt_calls.size(), 150u);
+}
+
+// The PT answers' residual rises along each branch but jumps where the answers change: up across
+// zero at 320 K (no root), down across zero at 360 K (no root), and a root at 400 K; below 310 K
+// the PT flash fails. The answer is the PT flash's at the root with its warning and the mark of
+// a search with warnings.
+TEST_F(FakeSearchFlash, AFailedSearchGivesWayToThePtFlashAnswerWithTheSpec) {
+  testing::fake_search().pt_flash = [](double t, const FlashSpec&, double) {
+    if (t < 310.0) return testing::no_residual({20006});
+    FakePoint r = vapour(0.0);
+    r.codes = {-20003};
+    return r;
+  };
+  Flash f;
+  with_pt_answers_only(f, [](double t) {
+    if (t < 320.0) return 10.0 * (t - 330.0);
+    if (t < 360.0) return 10.0 * (t - 330.0) + 2000.0;
+    return 10.0 * (t - 400.0);
+  });
+  EXPECT_FALSE(ERRFAT(f.err)) << ::testing::PrintToString(f.codes());
+  EXPECT_EQ(f.codes(), (std::vector<int>{-20003, -20023}));
+  EXPECT_NEAR(f.t, 400.0, 1e-4);
+  ASSERT_EQ(f.np, 1);
+  EXPECT_EQ(f.ids[0], kVapourSlot);
+  EXPECT_EQ(f.amounts[0], 1.0);
+}
+
+// A root just before a downward jump of the PT answers' residual: every point of the outward
+// scan on either side is negative, and the fall between them is split until a point lands on
+// the short rising stretch of 337.2-337.3 K, where the residual crosses zero.
+TEST_F(FakeSearchFlash, AFallOfTheResidualIsSearchedForARootBeforeTheAnswersChange) {
+  Flash f;
+  with_pt_answers_only(
+      f, [](double t) { return t < 337.3 ? 10.0 * (t - 337.2) : 10.0 * (t - 337.3) - 1.0e6; });
+  EXPECT_FALSE(ERRFAT(f.err)) << ::testing::PrintToString(f.codes());
+  EXPECT_NEAR(f.t, 337.2, 1e-4);
+  EXPECT_EQ(f.np, 1);
+}
+
+// The PT answer with the spec fails the final test: a methane-water vapour of the feed's
+// composition at 300 K and 1e6 Pa is unstable. No stable answer exists among the flash's
+// evaluations, so the answer is returned with status 0 and the warnings of its PT flash, of a
+// search with warnings and of an unstable result.
+TEST_F(FakeSearchFlash, APtFlashAnswerThatFailsTheFinalTestKeepsItsWarning) {
+  testing::fake_search().pt_flash = [](double, const FlashSpec&, double) {
+    FakePoint r = vapour(0.0);
+    r.codes = {-20003};
+    return r;
+  };
+  Flash f;
+  f.p = 1e6;
+  with_pt_answers_only(f, [](double t) { return 10.0 * (t - 300.0); }, methane_water(), 1);
+  EXPECT_FALSE(ERRFAT(f.err)) << ::testing::PrintToString(f.codes());
+  EXPECT_EQ(f.codes(), (std::vector<int>{-20003, -20023, -20021}));
+  EXPECT_NEAR(f.t, 300.0, 1e-4);
+  EXPECT_LT(f.indicator, 0);
+  ASSERT_EQ(f.np, 1);
+  EXPECT_EQ(f.ids[0], kVapourSlot);
+}
+
+// Where no answer of the PT flash has the spec (its residual jumps over zero), the flash keeps
+// the failure of its search, and the search of the PT answers ends within its evaluations.
+TEST_F(FakeSearchFlash, NoAnswerWithTheSpecKeepsTheFailure) {
+  Flash f;
+  with_pt_answers_only(
+      f, [](double t) { return t < 333.3 ? 10.0 * (t - 340.0) : 10.0 * (t - 320.0); });
   ASSERT_GE(f.err.count, 2);
   EXPECT_EQ(f.err.at(f.err.count - 1), 20282);
   EXPECT_EQ(f.err.at(f.err.count), 20024);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/ph_flash_support.h"
+#include "tests/support/robustness_grid.h"
 #include "tests/support/tangent_plane_check.h"
 
 namespace kelmar {
@@ -312,6 +313,110 @@ TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
     }
   std::printf("Answers that misled the flash: %zu cases, worst |T - T_PT| %.3g K\n",
               5 * cases.size(), worst);
+}
+
+// PT answers that the candidates cannot hold as the equilibrium (model-limited: -20001 to
+// -20003), at whose enthalpies the PH flash failed before: the phases at its search points could
+// not be labelled, the boundary location met a jump of the residual, its search start found no
+// residual, or a search stepped below 0 K. A state with the enthalpy exists, the PT answer, so the
+// PH flash must answer with status 0: the target enthalpy within its tolerance, an equilibrium of
+// the phases it returns, and a documented warning wherever the independent stability check finds
+// that answer unstable. The answers' enthalpy need not rise with the temperature, so another
+// temperature may share it; where the PT answer is stable, the PH flash returns its temperature.
+TEST(PhFlashHardCases, EnthalpiesOfModelLimitedAnswers) {
+  ASSERT_TRUE(initialise_package());
+  const std::vector<FlashState> cases = {
+      // Labelling failures at the search's points, then a boundary location that ran out.
+      {"five compounds at 25.8 kPa", {kButane, kMethanol, kBiphenyl, kPseudoC30, kHydrogen},
+       {0.0038604113827352079, 0.48378312439106869, 0.86763449694717032, 0.0011785526908703224,
+        0.40770585718557778},
+       180.66470749277727, 25839.755274950694},
+      // Labelling failures at the start: no residual at the second point of the search start.
+      {"ten compounds at 3.6 MPa",
+       {kBenzene, kHydrogen, kEthane, kMethanol, kButane, kPropane, kToluene, kPseudoC30,
+        kBiphenyl, kCarbonDioxide},
+       {0.0061051766364492452, 0.077570613214232129, 0.0055543959618789499, 0.26379202135539764,
+        0.11352561961026585, 0.17377857151718035, 0.0023185597072689782, 0.11608186256677665,
+        0.011609103439931434, 0.014804277160261847},
+       293.90812626763181, 3627921.9540244672},
+      // The boundary location ran out where the residual of the answers jumps.
+      {"toluene, methanol, benzene, propane and butane at 118 kPa",
+       {kToluene, kMethanol, kBenzene, kPropane, kButane},
+       {0.23357183486033892, 0.49518176192786711, 0.10677687331327251, 0.45321914504931066,
+        0.11277401243758574},
+       278.7964787102685, 117746.97159486559},
+      {"CO2, methane, ethane and methanol at 1.2 MPa",
+       {kCarbonDioxide, kMethane, kEthane, kMethanol},
+       {0.026558398949912142, 0.045788223692667877, 0.20600989355024982, 0.012471403679811697},
+       225.47272221696289, 1212273.4687044311},
+      // Three phases, the search ending near 12 K.
+      {"eight compounds with water at 105 kPa",
+       {kCarbonDioxide, kMethanol, kPseudoC30, kToluene, kBiphenyl, kBenzene, kHydrogen, kWater},
+       {0.0048919389565071185, 0.13295451751105378, 0.026797602444664295, 0.0025351357405359364,
+        0.20529901064015268, 0.15175691763722626, 0.015192262926928907, 0.91151523966087156},
+       192.33031766879938, 104929.13351810371},
+      // The PT answers' enthalpy falls twice within 30 K of the answer: at a 2 K step it has
+      // the target only between T0 and a fall just above it.
+      {"methanol-rich ten compounds at 369 kPa",
+       {kPropane, kPseudoC30, kMethane, kEthane, kCarbonDioxide, kBiphenyl, kMethanol, kButane,
+        kBenzene, kHydrogen},
+       {0.044627235654337426, 0.050795546212152952, 0.0041072466877450061, 0.026508884602899973,
+        0.11322462887213669, 0.0018421071993240995, 0.73508731973338437, 0.019078875523506355,
+        0.0060166764316980136, 0.0033868973035527284},
+       302.92414684731648, 368677.03570271039},
+      // A search that stepped to a negative temperature.
+      {"CO2 and methanol with five others at 221 kPa",
+       {kToluene, kHydrogen, kMethanol, kCarbonDioxide, kBiphenyl, kPropane, kEthane},
+       {0.0027090235746930992, 0.017067460019825346, 0.16111610732365209, 0.48646081396975865,
+        0.005330090625586037, 0.029805104975571043, 0.0030686310753535819},
+       272.94452765649226, 220609.8810599139},
+      // Another temperature, 34 K above, shares the enthalpy.
+      {"propane, ethane, methanol and butane at 1.5 MPa", {kPropane, kEthane, kMethanol, kButane},
+       {0.0040460774546774844, 0.0015264849277394044, 0.048162055585535754, 0.010361562513943724},
+       309.93969769606497, 1533250.056310432},
+  };
+  int answers = 0, at_t0 = 0;
+  double worst_h = 0.0, farthest = 0.0;
+  for (const FlashState& c : cases)
+    for (const double dt : {0.0, -1.0, 1.0}) {
+      const double t0 = c.t + dt;
+      const PtResult pt = pt_flash(c.idx, c.z, t0, c.p);
+      const bool pt_warned = has_documented_warning(interface_codes(), is_documented_pt_warning);
+      double h = 0.0;
+      ASSERT_EQ(pt.status, 0) << c.name << " at T0 " << dt;
+      ASSERT_TRUE(grid_total_enthalpy(pt, h)) << c.name << " at T0 " << dt;
+      const bool pt_stable = !pt_warned && !check_stability(answer_of(pt)).unstable();
+      const PhResult r = ph_flash(c.idx, c.z, c.p, h);
+      const std::string where = std::string(c.name) + " at T0 " + (dt >= 0.0 ? "+ " : "- ") +
+                                std::to_string(std::fabs(dt));
+      ASSERT_EQ(r.status, 0) << where << ": " << ::testing::PrintToString(r.codes);
+      ++answers;
+      const PtResult answer = result_of(r, c.idx, c.z, c.p);
+      double h_answer = 0.0;
+      ASSERT_TRUE(grid_total_enthalpy(answer, h_answer)) << where;
+      EXPECT_LT(std::fabs(h_answer - h), kEnthalpyTolerance) << where;
+      worst_h = std::max(worst_h, std::fabs(h_answer - h));
+      PointVerdict v;
+      judge_equilibrium(answer, v);
+      EXPECT_TRUE(v.lnphi_ok) << where;
+      EXPECT_LE(v.balance, kBalanceTolerance) << where;
+      EXPECT_LE(v.fugacity, kFugacityTolerance) << where;
+      const StabilityVerdict check = check_stability(answer_of(r, c.idx, c.z, c.p));
+      EXPECT_TRUE(check.evaluated) << where;
+      if (check.unstable()) {
+        EXPECT_TRUE(has_documented_warning(r.codes, is_documented_ph_warning))
+            << where << ": " << ::testing::PrintToString(r.codes);
+      }
+      const double dist = std::fabs(r.t - t0);
+      if (pt_stable) {
+        EXPECT_LT(dist, kTemperatureTolerance) << where;
+      }
+      if (dist < kTemperatureTolerance) ++at_t0;
+      farthest = std::max(farthest, dist);
+    }
+  std::printf("Model-limited answers: %d cases, %d at T0, the farthest %.3g K away, worst |H - "
+              "H_PT| %.3g J/mol\n",
+              answers, at_t0, farthest, worst_h);
 }
 
 // The normalised feed scaled by 1e-12 and by 1e3 (and the same molar enthalpy) gives the

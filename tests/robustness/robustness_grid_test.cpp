@@ -17,14 +17,18 @@
 //       unstable against a trial a free candidate could hold where the check's own flash finds
 //       a lower equilibrium with it;
 //   (b) the same for PH answers (documented there: -20021, the final test found it unstable);
-//   (c) PH failures at the enthalpy of a stable PT answer (a state with that enthalpy exists);
+//   (c) PH failures at the enthalpy of a PT answer, stable or model-limited (a state with that
+//       enthalpy exists: the PT answer itself);
 //   (d) the worst |T_PH - T_PT| where the PT answer is stable, limit 1e-3 K;
 //   (e) the worst difference of ln(x_i phi_i) between the phases of a PT answer over every
-//       component present in both, traces included.
+//       component present in both, traces included;
+//   (f) PH answers whose total enthalpy misses the PT answer's by more than the PH flash's
+//       tolerance (1e-3 J per mole of feed), at whatever temperature they lie.
 // A PT answer that is unstable only where its candidates cannot hold the trial (a second
 // liquid without water, a vapour whose root vanishes on the way) is model-limited and counted
 // apart; the PH flash at its enthalpy may then legitimately end at a stable answer of another
-// temperature with the same enthalpy, counted apart as well.
+// temperature with the same enthalpy, or at another model-limited answer with it (H(T) of these
+// answers need not rise), each counted apart as well.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,6 +61,7 @@ constexpr double kTraceLnFugacityLimit = 1e-7;   // (e): bound of |ln(x phi)_A -
 constexpr bool kAssertPhStability = true;        // (b)
 constexpr bool kAssertPhConverges = true;        // (c)
 constexpr bool kAssertPhTemperature = true;      // (d)
+constexpr bool kAssertPhEnthalpy = true;         // (f)
 
 constexpr double kDroppedFractionLimit = 6e-18;
 constexpr int kRoundTripPoints = KELMAR_ROUND_TRIP_POINTS;
@@ -85,6 +90,7 @@ std::string describe(int k, const GridPoint& pt, const PointVerdict& v) {
   if (v.pt_status == 0) check("PT", v.pt_check);
   if (v.ph_run) {
     add("; PH status %d T %.10g", v.ph_status, v.ph_t);
+    if (v.ph_status == 0) add(" |H - H_PT| %.3g", v.ph_enthalpy_error);
     if (v.ph_status == 0) check("PH", v.ph_check);
   }
   add("%s", "; codes PT");
@@ -120,7 +126,8 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
   double worst_dropped = 0.0, worst_t = 0.0, worst_elsewhere = 0.0;
   Tally pt_not_equilibrium, pt_failed, pt_stability, pt_unchecked, pt_model_limited;
   Tally ph_stability, ph_failed, ph_failed_after_unstable, ph_temperature, ph_elsewhere,
-      ph_other_after_unstable, trace_fugacity;
+      ph_other_after_unstable, ph_enthalpy, trace_fugacity;
+  double worst_ph_enthalpy = 0.0, worst_other_enthalpy = 0.0;
   long evaluations = 0;
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t p = 0; p < grid.size(); ++p) {
@@ -180,10 +187,17 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
         worst_elsewhere = std::max(worst_elsewhere, v.ph_error);
         break;
       case RoundTrip::kOtherTemperature:
-        if (!pt_stable) ph_other_after_unstable.add(k, pt, v);
+        if (!pt_stable) {
+          ph_other_after_unstable.add(k, pt, v);
+          worst_other_enthalpy = std::max(worst_other_enthalpy, v.ph_enthalpy_error);
+        }
         break;
       default:
         break;
+    }
+    if (v.ph_run && v.ph_status == 0) {
+      worst_ph_enthalpy = std::max(worst_ph_enthalpy, v.ph_enthalpy_error);
+      if (!(v.ph_enthalpy_error <= kEnthalpyTolerance)) ph_enthalpy.add(k, pt, v);
     }
     if (pt_stable && v.ph_run && v.ph_status == 0) {
       worst_t = std::max(worst_t, v.ph_error);
@@ -226,7 +240,10 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
   ph_failed.print(kAssertPhConverges ? "(c) PH failures at the enthalpy of a stable PT answer"
                                      : "(c) PH failures at the enthalpy of a stable PT answer "
                                        "[printed only]");
-  ph_failed_after_unstable.print("PH failures at the enthalpy of a model-limited PT answer");
+  ph_failed_after_unstable.print(kAssertPhConverges
+                                     ? "(c) PH failures at the enthalpy of a model-limited PT answer"
+                                     : "(c) PH failures at the enthalpy of a model-limited PT "
+                                       "answer [printed only]");
   std::printf("  (d) worst PH |T - T_PT| where the PT answer is stable: %.3g K (limit %.0e)%s\n",
               worst_t, kTemperatureTolerance, kAssertPhTemperature ? "" : " [printed only]");
   ph_temperature.print("    beyond the limit");
@@ -234,11 +251,16 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
                      "another T with the same enthalpy (legitimate)");
   std::printf("    their largest |T - T_PT|: %.3g K\n", worst_elsewhere);
   ph_other_after_unstable.print("other PH answers of another T after a model-limited PT answer");
+  std::printf("    their largest |H - H_PT|: %.3g J/mol\n", worst_other_enthalpy);
+  std::printf("  (f) worst |H - H_PT| of a PH answer: %.3g J/mol (limit %.0e)%s\n", worst_ph_enthalpy,
+              kEnthalpyTolerance, kAssertPhEnthalpy ? "" : " [printed only]");
+  ph_enthalpy.print("    beyond the limit");
 
   RecordProperty("points", static_cast<int>(grid.size()));
   RecordProperty("pt_stability_failures", pt_stability.count);
   RecordProperty("ph_stability_failures", ph_stability.count);
   RecordProperty("ph_failures", ph_failed.count);
+  RecordProperty("ph_failures_after_model_limited", ph_failed_after_unstable.count);
   EXPECT_EQ(pt_failed.count, 0);
   EXPECT_EQ(pt_not_equilibrium.count, 0);
   EXPECT_EQ(pt_unchecked.count, 0);
@@ -254,9 +276,13 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
   }
   if (kAssertPhConverges) {
     EXPECT_EQ(ph_failed.count, 0);
+    EXPECT_EQ(ph_failed_after_unstable.count, 0);
   }
   if (kAssertPhTemperature) {
     EXPECT_LE(worst_t, kTemperatureTolerance);
+  }
+  if (kAssertPhEnthalpy) {
+    EXPECT_EQ(ph_enthalpy.count, 0);
   }
 }
 

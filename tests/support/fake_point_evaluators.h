@@ -1,7 +1,8 @@
 // Fake evaluations for the path searches of the specified-property flash, installed through the
 // engine's search evaluators in place of the equilibrium at one point (AXTPDR), the residual of a
-// distribution (AXRESM), of the most stable single phase (AXRES1) and at fixed compositions
-// (AXTPBF). Each fake answers from a function of the free variable given by the test, and every
+// distribution (AXRESM), of the most stable single phase (AXRES1), at fixed compositions
+// (AXTPBF) and of the PT flash (AXFLPT, failing unless the test gives it a function). Each fake
+// answers from a function of the free variable given by the test, and every
 // call is recorded so that tests can see where the searches evaluated.
 //
 // Ready-made paths: a smooth root, a jump of the residual where the phase changes, an extremum
@@ -55,7 +56,9 @@ struct FakeSearch {
   FakePointFn single_phase;       // AXRES1 (res, lbl[0], state[0], ok, codes)
   FakePointFn fixed_composition;  // AXTPBF (res, ok, codes)
   FakeDistributionFn distribution;  // AXRESM
-  std::vector<FakeEvaluation> point_calls, single_calls, fixed_calls, distribution_calls;
+  FakePointFn pt_flash;             // AXFLPT (lbl, state, beta, x, ok, codes; res unused)
+  std::vector<FakeEvaluation> point_calls, single_calls, fixed_calls, distribution_calls,
+      pt_calls;
 
   double free_of(double t, double p, double fmix) const {
     return ftype == 2 ? p : ftype == 3 ? fmix : t;
@@ -69,6 +72,16 @@ inline FakeSearch& fake_search() {
 
 inline void write_codes(const std::vector<int>& codes, ErrorList& err) {
   for (int c : codes) err.append(c);
+}
+
+// The composition of phase K of fake answer R into COLUMN (NC fractions): its own, or the
+// feed's where the test left it all zero.
+inline void put_composition(const FakePoint& r, std::size_t k, double* column) {
+  const int nc = problem().NC;
+  double sum = 0.0;
+  for (int i = 0; i < nc; ++i) sum += r.x[k][static_cast<std::size_t>(i)];
+  for (int i = 0; i < nc; ++i)
+    column[i] = sum > 0.0 ? r.x[k][static_cast<std::size_t>(i)] : problem().Z[ComponentPos{i + 1}];
 }
 
 inline void fake_axtpdr(double t, double p, double fmix, Logical& start, const FlashSpec& spec,
@@ -86,18 +99,13 @@ inline void fake_axtpdr(double t, double p, double fmix, Logical& start, const F
   istat = r.ok ? 0 : -1;
   res = r.res;
   np = r.np;
-  const int nc = problem().NC;
   for (int k = 0; k < r.np; ++k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     lbl[k] = r.lbl[kk];
     state[k] = r.state[kk];
     beta[k] = r.beta[kk];
     zph[k] = r.state[kk] == 1 ? 0.9 : 0.01;
-    double sum = 0.0;
-    for (int i = 0; i < nc; ++i) sum += r.x[kk][static_cast<std::size_t>(i)];
-    for (int i = 0; i < nc; ++i)
-      x[col12(k + 1) + i] = sum > 0.0 ? r.x[kk][static_cast<std::size_t>(i)]
-                                      : problem().Z[ComponentPos{i + 1}];
+    put_composition(r, kk, x + col12(k + 1));
   }
 }
 
@@ -142,12 +150,45 @@ inline void fake_axtpbf(double t, double p, double fmix, const FlashSpec& spec, 
   nores = to_logical(!r.ok);
 }
 
+// The PT flash answers with the phases of the fake point (their labels are the candidates'
+// slots), amounts on the feed's scale; without a function, or where the fake has no answer, it
+// fails as a minimisation that broke down.
+inline void fake_axflpt(int, double t, double p, int ncomp, const double*, int, Logical, Logical,
+                        int& np, int* ids, double* x, double* amounts, double* zf, int* states,
+                        int& indicator, int, ErrorList& err) {
+  FakeSearch& f = fake_search();
+  err.reset();
+  const double v = f.free_of(t, p, 0.0);
+  f.pt_calls.push_back({v, 0, 0, 0.0, false, 0});
+  np = 0;
+  indicator = 0;
+  FakePoint r;
+  if (f.pt_flash) {
+    r = f.pt_flash(v, FlashSpec{}, 0.0);
+  } else {
+    r.ok = false;
+    r.codes = {20006};
+  }
+  write_codes(r.codes, err);
+  if (!r.ok) return;
+  np = r.np;
+  for (int k = 0; k < r.np; ++k) {
+    const std::size_t kk = static_cast<std::size_t>(k);
+    ids[k] = r.lbl[kk];
+    states[k] = r.state[kk];
+    zf[k] = r.state[kk] == 1 ? 0.9 : 0.01;
+    amounts[k] = problem().TOTAL * r.beta[kk];
+    put_composition(r, kk, x + k * ncomp);
+  }
+}
+
 // Installs the fakes for the life of the object; the fake functions start empty.
 struct FakeEvaluators {
   SearchEvaluators old;
   FakeEvaluators() {
     fake_search() = FakeSearch{};
-    old = set_search_evaluators({&fake_axtpdr, &fake_axresm, &fake_axres1, &fake_axtpbf});
+    old = set_search_evaluators(
+        {&fake_axtpdr, &fake_axresm, &fake_axres1, &fake_axtpbf, &fake_axflpt});
   }
   ~FakeEvaluators() { set_search_evaluators(old); }
   FakeEvaluators(const FakeEvaluators&) = delete;
@@ -182,11 +223,7 @@ inline void seed_point(PathPoints& pp, double* fpt, int* nerpt, int k, double x,
     pp.IDPT[s * 3 + jj] = r.lbl[jj];
     pp.STPT[s * 3 + jj] = r.state[jj];
     pp.BETAPT[s * 3 + jj] = r.beta[jj];
-    double sum = 0.0;
-    for (int i = 0; i < problem().NC; ++i) sum += r.x[jj][static_cast<std::size_t>(i)];
-    for (int i = 0; i < problem().NC; ++i)
-      pp.XPT[s * 36 + jj * 12 + static_cast<std::size_t>(i)] =
-          sum > 0.0 ? r.x[jj][static_cast<std::size_t>(i)] : problem().Z[ComponentPos{i + 1}];
+    put_composition(r, jj, pp.XPT.data() + s * 36 + jj * 12);
   }
 }
 

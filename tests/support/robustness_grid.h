@@ -81,6 +81,7 @@ struct PointVerdict {
   std::vector<int> ph_codes;
   double ph_t = 0.0;
   double ph_error = 0.0;             // |T_PH - T|
+  double ph_enthalpy_error = 0.0;    // |H of the PH answer - H of the PT answer| (J/mol of feed)
   StabilityVerdict ph_check;         // the stability check of a status-0 PH answer
 };
 
@@ -126,24 +127,18 @@ inline bool has_documented_warning(const std::vector<int>& codes, bool (*documen
   return false;
 }
 
-// Judge point PT: the PT flash, its checks, and the PH flash at its total enthalpy (PHPROP with
-// IGSW 0). With STABILITY the PH flash runs warned or not and the stability check judges both
-// answers; without it the PH flash runs only after an answer without a documented warning.
-inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
-  PointVerdict v;
-  const PtResult r = pt_flash(pt.idx, pt.z, pt.t, pt.p);
-  v.pt_status = r.status;
-  v.pt_codes = interface_codes();
-  for (int c : v.pt_codes) v.documented_warning = v.documented_warning || is_documented_pt_warning(c);
-  if (r.status != 0) return v;
+// The checks of an equilibrium of the phases of result R (its feed R.z): the phase count, the
+// material balance, equal fugacities x_i phi_i through PPCALCLNPHI, and the fraction a dropped
+// component would have.
+inline void judge_equilibrium(const PtResult& r, PointVerdict& v) {
   v.np = r.np;
   const int n = r.n();
   double total = 0.0;
-  for (double zi : pt.z) total += zi;
+  for (double zi : r.z) total += zi;
   for (int i = 0; i < n; ++i) {
     double m = 0.0;
     for (int k = 0; k < r.np; ++k) m += r.amounts[static_cast<std::size_t>(k)] * r.X(i, k);
-    v.balance = std::max(v.balance, std::fabs(m - pt.z[static_cast<std::size_t>(i)]) / total);
+    v.balance = std::max(v.balance, std::fabs(m - r.z[static_cast<std::size_t>(i)]) / total);
   }
   std::vector<std::vector<double>> f(static_cast<std::size_t>(r.np));
   std::vector<std::vector<double>> phi(static_cast<std::size_t>(r.np));
@@ -176,6 +171,35 @@ inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
         v.ln_fugacity_all = std::isnan(dl) ? INFINITY : std::max(v.ln_fugacity_all, dl);
         if (fa > 1e-6 && fb > 1e-6) v.ln_fugacity = std::max(v.ln_fugacity, dl);
       }
+}
+
+// The answer of PH flash PH of the feed IDX, Z at P in the record of a PT result.
+inline PtResult result_of(const PhResult& ph, const std::vector<int>& idx,
+                          const std::vector<double>& z, double p) {
+  PtResult r;
+  r.status = ph.status;
+  r.idx = idx;
+  r.z = z;
+  r.t = ph.t;
+  r.p = p;
+  r.np = ph.np;
+  r.present = ph.present;
+  r.amounts = ph.amounts;
+  r.x = ph.x;
+  return r;
+}
+
+// Judge point PT: the PT flash, its checks, and the PH flash at its total enthalpy (PHPROP with
+// IGSW 0). With STABILITY the PH flash runs warned or not and the stability check judges both
+// answers; without it the PH flash runs only after an answer without a documented warning.
+inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
+  PointVerdict v;
+  const PtResult r = pt_flash(pt.idx, pt.z, pt.t, pt.p);
+  v.pt_status = r.status;
+  v.pt_codes = interface_codes();
+  for (int c : v.pt_codes) v.documented_warning = v.documented_warning || is_documented_pt_warning(c);
+  if (r.status != 0) return v;
+  judge_equilibrium(r, v);
   if (stability) v.pt_check = check_stability(answer_of(r));
   if (!stability && v.documented_warning) return v;
   double h = 0.0;
@@ -190,6 +214,12 @@ inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
   v.ph_t = ph.t;
   v.ph_error = std::fabs(ph.t - pt.t);
   if (std::isnan(v.ph_error)) v.ph_error = INFINITY;
+  if (ph.status == 0) {
+    double h_ph = 0.0;
+    v.ph_enthalpy_error =
+        grid_total_enthalpy(result_of(ph, pt.idx, pt.z, pt.p), h_ph) ? std::fabs(h_ph - h) : INFINITY;
+    if (std::isnan(v.ph_enthalpy_error)) v.ph_enthalpy_error = INFINITY;
+  }
   if (stability && ph.status == 0) v.ph_check = check_stability(answer_of(ph, pt.idx, pt.z, pt.p));
   return v;
 }
@@ -198,6 +228,7 @@ inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
 inline constexpr double kBalanceTolerance = 1e-10;
 inline constexpr double kFugacityTolerance = 1e-7;
 inline constexpr double kTemperatureTolerance = 1e-3;
+inline constexpr double kEnthalpyTolerance = 1e-3;  // J/mol of feed: the PH flash's own
 
 // The PT answer is an equilibrium of its phases and, unless it carries a documented warning, the
 // PH flash at its enthalpy returns its temperature.
