@@ -55,6 +55,58 @@ constexpr int kLooseConvergence = -20091;
 
 using Column12 = std::array<double, kMaxComponents * kMaxCoexisting>;
 
+// A trial of the first-order minimisation in which a phase vanished, with the evaluation of its
+// phases (ln phi, basis weights, compressibility factors, states, indirect flags).
+struct VanishingTrial {
+  bool held = false;
+  Column12 x{}, lphi{}, wgt{};
+  std::array<double, kMaxCoexisting> beta{}, zph{};
+  std::array<int, kMaxCoexisting> istate{}, iaux{}, indir{};
+  double theta = 1.0, g = 0.0, hht = 0.0;
+
+  void keep(int np, int nc, const Column12& xs, const std::array<double, kMaxCoexisting>& bs,
+            double th, double gs, double hs, const double* lp, const double* wg, const double* zp,
+            const int* is, const int* ia, const std::array<int, kMaxCoexisting>& ind) {
+    held = true;
+    x = xs;
+    beta = bs;
+    theta = th;
+    g = gs;
+    hht = hs;
+    indir = ind;
+    for (int k = 1; k <= np; ++k) {
+      const std::size_t kk = static_cast<std::size_t>(k - 1);
+      for (int i = 1; i <= nc; ++i) {
+        at12(lphi.data(), i, k) = at12(lp, i, k);
+        at12(wgt.data(), i, k) = at12(wg, i, k);
+      }
+      zph[kk] = zp[kk];
+      istate[kk] = is[kk];
+      iaux[kk] = ia[kk];
+    }
+  }
+  void restore(int np, int nc, Column12& xs, std::array<double, kMaxCoexisting>& bs, double& th,
+               double& gs, double& hs, double* lp, double* wg, double* zp, int* is, int* ia,
+               std::array<int, kMaxCoexisting>& ind) const {
+    xs = x;
+    bs = beta;
+    th = theta;
+    gs = g;
+    hs = hht;
+    ind = indir;
+    for (int k = 1; k <= np; ++k) {
+      const std::size_t kk = static_cast<std::size_t>(k - 1);
+      for (int i = 1; i <= nc; ++i) {
+        at12(lp, i, k) = at12(lphi.data(), i, k);
+        at12(wg, i, k) = at12(wgt.data(), i, k);
+      }
+      zp[kk] = zph[kk];
+      is[kk] = istate[kk];
+      ia[kk] = iaux[kk];
+    }
+  }
+};
+
 }  // namespace
 
 void AXPHLS(int np, int nk3, const int* lk3, const double* beta, const double* x, const double* xn,
@@ -373,7 +425,12 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
         stend += kPlainStage;
       }
 
-      // 7.-9. Trials until one is accepted.
+      // 7.-9. Trials until one is accepted. The last evaluated trial of this iteration in
+      // which a phase vanished is kept with its evaluation: at the end of the cuts it is the
+      // trial accepted after all when the last cut's own balance or evaluation failed (the
+      // shortest steps lead back to the start point, where the balance of a phase that just
+      // joined a set of nearly the same chemical potentials can be singular).
+      VanishingTrial kept;
       for (;;) {
         bool evaluated = false;
         ErrorList mb = err.tail();
@@ -413,13 +470,22 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
               diagnostic_line(print_level, 3, "%13sNew GE: %.14E", "", gn);
             }
             accept = acceptable();
+            if (!accept && is_true(vanished) && !indn)
+              kept.keep(np, nc, xn, bn, thetan, gn, hht, lphi, wgt, zph, istate, iaux, indir);
           }
         }
         if (accept) break;
 
-        // 9. Cut. A trial whose balance or evaluation failed is never accepted after all.
+        // 9. Cut. A trial whose balance or evaluation failed is never accepted after all; the
+        // last vanishing trial that was evaluated is.
         if (ncut > kMaxCuts || lambda <= kSmallestLambda) {
           if (is_true(vanished) && !indn && evaluated) break;
+          if (kept.held) {
+            kept.restore(np, nc, xn, bn, thetan, gn, hht, lphi, wgt, zph, istate, iaux, indir);
+            vanished = kTrue;
+            indn = false;
+            break;
+          }
           err.reset();
           err.append(mbfail ? kNoDecreaseBalanceFailed : kNoDecrease);
           diagnostic_line(print_level, 1, " AXPHS1. Cannot find decrease in Gibbs energy - "
