@@ -34,6 +34,7 @@ constexpr double kFractionFloor = 1e-20;     // floor of the phase fractions on 
 constexpr double kSmallThreshold = 6e-18;    // THRESH after a rejection; compositions below are 0
 constexpr double kBasisStartFactor = 10000;  // start tolerance factor on mass or volume basis
 constexpr double kBasisAcceptance = 0.2;     // acceptance on mass or volume basis
+constexpr double kBalanceRounding = 100.0;   // yields sum to one within this many EPS
 
 constexpr int kTooFewPhases = 20181;
 constexpr int kEvaluationFailed = 20183;
@@ -132,6 +133,37 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
     diagnostic_line(print_level, 1, " AXPHS2. Fatal error evaluating thermodynamic properties."
                     " Iteration:%4d Error code:%6d", nit, code);
   };
+
+  // The start on the material balance of its yield fractions. Every trial point is formed from
+  // yields whose reference remainders make each component's yields sum to one, so its objective
+  // is that of a balanced point; a start whose balance is off by more than rounding (a
+  // first-order result is balanced only to its solver's tolerance) would hold an objective that
+  // no trial can reach, however short the step. Such a start is replaced by the point its own
+  // yields give with the reference remainders: the trial point of a zero step.
+  auto balance_start = [&]() {
+    AXIVAR(np, s, x, beta, thresh, nvar, ntot, npack, ivc.data(), ivp.data(), iref.data(),
+           y.data(), print_level);
+    bool off = false;
+    for (int i = 1; i <= nc && !off; ++i) {
+      if (!(p.Z[ComponentPos{i}] > kSmallThreshold)) continue;
+      double sum = 0.0;
+      for (int k = 1; k <= np; ++k) sum += at12(y.data(), i, k);
+      off = std::fabs(sum - 1.0) > kBalanceRounding * mc.EPS;
+    }
+    if (!off) return;
+    yt = y;
+    AXYFMF(np, ntot, ntot, ivc.data(), ivp.data(), iref.data(), 1, y.data(), beta, lnphi, 0.0,
+           yt.data(), betat.data(), step.data(), print_level);
+    for (int k = 1; k <= np; ++k) {
+      beta[k - 1] = std::max(betat[static_cast<std::size_t>(k - 1)], kFractionFloor);
+      for (int i = 1; i <= nc; ++i) {
+        const double xt = at12(yt.data(), i, k);
+        at12(x, i, k) = xt < kSmallThreshold ? 0.0 : xt;
+      }
+    }
+  };
+
+  balance_start();
 
   // 3.
   Next next = evaluate_with_hessian() ? Next::kLoopHead : Next::kEvaluationFailure;
