@@ -35,6 +35,7 @@ constexpr double kSmallThreshold = 6e-18;    // THRESH after a rejection; compos
 constexpr double kBasisStartFactor = 10000;  // start tolerance factor on mass or volume basis
 constexpr double kBasisAcceptance = 0.2;     // acceptance on mass or volume basis
 constexpr double kBalanceRounding = 100.0;   // yields sum to one within this many EPS
+constexpr double kVanishedFraction = 1e-20;  // AXPHRM drops a phase below it without evaluation
 
 constexpr int kTooFewPhases = 20181;
 constexpr int kEvaluationFailed = 20183;
@@ -163,6 +164,37 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
     }
   };
 
+  // A phase (other than the specified one) below the removal threshold that has become a copy
+  // of another present phase (the triviality test, with the phase in the place of a specified
+  // one) is merged into that phase: the removal's test of a merge, a decrease of the objective
+  // of at least 1e-10, can never pass for a copy, whose material gives the same objective in
+  // its twin, yet nothing brings such a phase to convergence: with the objective flat along
+  // the transfer of its material, its fraction drifts from step to step, and its scarce
+  // components, which take the yields of equal fugacities at the previous fraction, lag behind
+  // it, so the gradient norm stays far above its limit. The merged phase is left with fraction
+  // zero, for the phase removal to drop; false when there is no such phase, when another phase
+  // has vanished already (that one goes first), or when no phase may go.
+  auto merge_copy = [&]() {
+    if (np < 2 || (s != 0 && np < 3)) return false;
+    for (int k = 1; k <= np; ++k)
+      if (k != s && beta[k - 1] < kVanishedFraction) return false;
+    for (int k = 1; k <= np; ++k) {
+      if (k == s || !(beta[k - 1] < kRemovalFraction)) continue;
+      Logical trivial = kFalse;
+      int twin = 0;
+      AXTRIV(k, np, labels, x, beta, lnphi, zc, 1.0, trivial, twin, print_level);
+      if (!is_true(trivial) || twin < 1 || twin > np || twin == s) continue;
+      const double bm = beta[k - 1] + beta[twin - 1];
+      for (int i = 1; i <= nc; ++i)
+        at12(x, i, twin) =
+            (beta[twin - 1] * at12(x, i, twin) + beta[k - 1] * at12(x, i, k)) / bm;
+      beta[twin - 1] = bm;
+      beta[k - 1] = 0.0;
+      return true;
+    }
+    return false;
+  };
+
   balance_start();
 
   // 3.
@@ -200,6 +232,7 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
       if (gn2 < kGradientTolerance) break;
       // 6.
       if (nit > 0 && nvar > 0) {
+        merge_copy();
         Logical removed = kFalse;
         ErrorList sub = err.tail();
         AXPHRM(t, pr, s, lnphi, kRemovalFraction, np, labels, x, beta, istate, iaux, zc, removed,
