@@ -24,6 +24,7 @@ namespace {
 // Settings of the minimisation, in the order the solver settings hold them.
 constexpr double kCutFactor = 0.3;          // step-cut factor of AXPHLS
 constexpr double kRiseTolerance = 1e-10;    // TOLG: largest rise of G accepted outright
+constexpr double kLargeRise = 1e-6;         // a vanishing trial this far above is not taken
 constexpr double kGradientTolerance = 1e-16;  // convergence limit of GNORM
 constexpr double kComponentTolerance = 1e-8;  // ... and of every |g(i,k)|, sqrt(1e-16)
 constexpr double kBalanceTolerance = 1e-20;   // residual tolerance of AXMBL1; HHT bound
@@ -477,10 +478,14 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
         if (accept) break;
 
         // 9. Cut. A trial whose balance or evaluation failed is never accepted after all; the
-        // last vanishing trial that was evaluated is.
+        // last vanishing trial that was evaluated is, unless it lies far above the accepted
+        // point: that is no phase vanishing where G is flat but a collapse of the set (next to
+        // a three-phase point of a binary the balance of three phases is nearly singular, and
+        // its one solution near the start can be the feed as a single phase). The
+        // minimisation then ends with its error, and its caller goes on from the set.
         if (ncut > kMaxCuts || lambda <= kSmallestLambda) {
-          if (is_true(vanished) && !indn && evaluated) break;
-          if (kept.held) {
+          if (is_true(vanished) && !indn && evaluated && !(gn - g > kLargeRise)) break;
+          if (kept.held && !(kept.g - g > kLargeRise)) {
             kept.restore(np, nc, xn, bn, thetan, gn, hht, lphi, wgt, zph, istate, iaux, indir);
             vanished = kTrue;
             indn = false;
