@@ -56,6 +56,23 @@ constexpr int kLooseConvergence = -20091;
 
 using Column12 = std::array<double, kMaxComponents * kMaxCoexisting>;
 
+// Copies the evaluation of the first NP phases of NC components (ln phi and basis weights by
+// column, compressibility factors, states, single-root flags) from the F arrays to the T arrays.
+void copy_evaluation(int np, int nc, const double* lpf, const double* wgf, const double* zpf,
+                     const int* isf, const int* iaf, double* lpt, double* wgt, double* zpt,
+                     int* ist, int* iat) {
+  for (int k = 1; k <= np; ++k) {
+    const std::size_t kk = static_cast<std::size_t>(k - 1);
+    for (int i = 1; i <= nc; ++i) {
+      at12(lpt, i, k) = at12(lpf, i, k);
+      at12(wgt, i, k) = at12(wgf, i, k);
+    }
+    zpt[kk] = zpf[kk];
+    ist[kk] = isf[kk];
+    iat[kk] = iaf[kk];
+  }
+}
+
 // A trial of the first-order minimisation in which a phase vanished, with the evaluation of its
 // phases (ln phi, basis weights, compressibility factors, states, indirect flags).
 struct VanishingTrial {
@@ -75,16 +92,8 @@ struct VanishingTrial {
     g = gs;
     hht = hs;
     indir = ind;
-    for (int k = 1; k <= np; ++k) {
-      const std::size_t kk = static_cast<std::size_t>(k - 1);
-      for (int i = 1; i <= nc; ++i) {
-        at12(lphi.data(), i, k) = at12(lp, i, k);
-        at12(wgt.data(), i, k) = at12(wg, i, k);
-      }
-      zph[kk] = zp[kk];
-      istate[kk] = is[kk];
-      iaux[kk] = ia[kk];
-    }
+    copy_evaluation(np, nc, lp, wg, zp, is, ia, lphi.data(), wgt.data(), zph.data(),
+                    istate.data(), iaux.data());
   }
   void restore(int np, int nc, Column12& xs, std::array<double, kMaxCoexisting>& bs, double& th,
                double& gs, double& hs, double* lp, double* wg, double* zp, int* is, int* ia,
@@ -95,16 +104,8 @@ struct VanishingTrial {
     gs = g;
     hs = hht;
     ind = indir;
-    for (int k = 1; k <= np; ++k) {
-      const std::size_t kk = static_cast<std::size_t>(k - 1);
-      for (int i = 1; i <= nc; ++i) {
-        at12(lp, i, k) = at12(lphi.data(), i, k);
-        at12(wg, i, k) = at12(wgt.data(), i, k);
-      }
-      zp[kk] = zph[kk];
-      is[kk] = istate[kk];
-      ia[kk] = iaux[kk];
-    }
+    copy_evaluation(np, nc, lphi.data(), wgt.data(), zph.data(), istate.data(), iaux.data(), lp,
+                    wg, zp, is, ia);
   }
 };
 
