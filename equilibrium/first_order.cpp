@@ -24,6 +24,7 @@ namespace {
 // Settings of the minimisation, in the order the solver settings hold them.
 constexpr double kCutFactor = 0.3;          // step-cut factor of AXPHLS
 constexpr double kRiseTolerance = 1e-10;    // TOLG: largest rise of G accepted outright
+constexpr double kLargeRise = 1e-6;         // a vanishing trial this far above is not taken
 constexpr double kGradientTolerance = 1e-16;  // convergence limit of GNORM
 constexpr double kComponentTolerance = 1e-8;  // ... and of every |g(i,k)|, sqrt(1e-16)
 constexpr double kBalanceTolerance = 1e-20;   // residual tolerance of AXMBL1; HHT bound
@@ -54,6 +55,59 @@ constexpr int kIndirectPresent = 20099;
 constexpr int kLooseConvergence = -20091;
 
 using Column12 = std::array<double, kMaxComponents * kMaxCoexisting>;
+
+// Copies the evaluation of the first NP phases of NC components (ln phi and basis weights by
+// column, compressibility factors, states, single-root flags) from the F arrays to the T arrays.
+void copy_evaluation(int np, int nc, const double* lpf, const double* wgf, const double* zpf,
+                     const int* isf, const int* iaf, double* lpt, double* wgt, double* zpt,
+                     int* ist, int* iat) {
+  for (int k = 1; k <= np; ++k) {
+    const std::size_t kk = static_cast<std::size_t>(k - 1);
+    for (int i = 1; i <= nc; ++i) {
+      at12(lpt, i, k) = at12(lpf, i, k);
+      at12(wgt, i, k) = at12(wgf, i, k);
+    }
+    zpt[kk] = zpf[kk];
+    ist[kk] = isf[kk];
+    iat[kk] = iaf[kk];
+  }
+}
+
+// A trial of the first-order minimisation in which a phase vanished, with the evaluation of its
+// phases (ln phi, basis weights, compressibility factors, states, indirect flags).
+struct VanishingTrial {
+  bool held = false;
+  Column12 x{}, lphi{}, wgt{};
+  std::array<double, kMaxCoexisting> beta{}, zph{};
+  std::array<int, kMaxCoexisting> istate{}, iaux{}, indir{};
+  double theta = 1.0, g = 0.0, hht = 0.0;
+
+  void keep(int np, int nc, const Column12& xs, const std::array<double, kMaxCoexisting>& bs,
+            double th, double gs, double hs, const double* lp, const double* wg, const double* zp,
+            const int* is, const int* ia, const std::array<int, kMaxCoexisting>& ind) {
+    held = true;
+    x = xs;
+    beta = bs;
+    theta = th;
+    g = gs;
+    hht = hs;
+    indir = ind;
+    copy_evaluation(np, nc, lp, wg, zp, is, ia, lphi.data(), wgt.data(), zph.data(),
+                    istate.data(), iaux.data());
+  }
+  void restore(int np, int nc, Column12& xs, std::array<double, kMaxCoexisting>& bs, double& th,
+               double& gs, double& hs, double* lp, double* wg, double* zp, int* is, int* ia,
+               std::array<int, kMaxCoexisting>& ind) const {
+    xs = x;
+    bs = beta;
+    th = theta;
+    gs = g;
+    hs = hht;
+    ind = indir;
+    copy_evaluation(np, nc, lphi.data(), wgt.data(), zph.data(), istate.data(), iaux.data(), lp,
+                    wg, zp, is, ia);
+  }
+};
 
 }  // namespace
 
@@ -373,7 +427,12 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
         stend += kPlainStage;
       }
 
-      // 7.-9. Trials until one is accepted.
+      // 7.-9. Trials until one is accepted. The last evaluated trial of this iteration in
+      // which a phase vanished is kept with its evaluation: at the end of the cuts it is the
+      // trial accepted after all when the last cut's own balance or evaluation failed (the
+      // shortest steps lead back to the start point, where the balance of a phase that just
+      // joined a set of nearly the same chemical potentials can be singular).
+      VanishingTrial kept;
       for (;;) {
         bool evaluated = false;
         ErrorList mb = err.tail();
@@ -413,13 +472,26 @@ void AXPHS1(int scode, double sval, double t, double pr, int& kspec, int& np, in
               diagnostic_line(print_level, 3, "%13sNew GE: %.14E", "", gn);
             }
             accept = acceptable();
+            if (!accept && is_true(vanished) && !indn)
+              kept.keep(np, nc, xn, bn, thetan, gn, hht, lphi, wgt, zph, istate, iaux, indir);
           }
         }
         if (accept) break;
 
-        // 9. Cut. A trial whose balance or evaluation failed is never accepted after all.
+        // 9. Cut. A trial whose balance or evaluation failed is never accepted after all; the
+        // last vanishing trial that was evaluated is, unless it lies far above the accepted
+        // point: that is no phase vanishing where G is flat but a collapse of the set (next to
+        // a three-phase point of a binary the balance of three phases is nearly singular, and
+        // its one solution near the start can be the feed as a single phase). The
+        // minimisation then ends with its error, and its caller goes on from the set.
         if (ncut > kMaxCuts || lambda <= kSmallestLambda) {
-          if (is_true(vanished) && !indn && evaluated) break;
+          if (is_true(vanished) && !indn && evaluated && !(gn - g > kLargeRise)) break;
+          if (kept.held && !(kept.g - g > kLargeRise)) {
+            kept.restore(np, nc, xn, bn, thetan, gn, hht, lphi, wgt, zph, istate, iaux, indir);
+            vanished = kTrue;
+            indn = false;
+            break;
+          }
           err.reset();
           err.append(mbfail ? kNoDecreaseBalanceFailed : kNoDecrease);
           diagnostic_line(print_level, 1, " AXPHS1. Cannot find decrease in Gibbs energy - "

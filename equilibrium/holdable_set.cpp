@@ -6,7 +6,9 @@
 // candidate with its own state, in the places where the candidates can hold them: a free
 // candidate of the trial's state, or instead of a present phase of that state. Each placement is
 // minimised with every phase held in its label's state and taken only when its Gibbs energy lies
-// below that of the present set; so the flash's answer only ever moves down in G.
+// below that of the present set; so the flash's answer only ever moves down in G. A set the
+// flash cannot extend by an unstable trial (the minimisation of the set with the trial leaves it
+// out again, or fails) is tried with the trial in place of each present phase in turn.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,6 +28,7 @@ constexpr int kFirstOrderStartFailed = 20091;    // AXPHS1 could not evaluate it
 constexpr int kCandidateTrialMode = 3;       // AXSTAB mode: no stopping rule, candidate trials
 constexpr double kLowerGibbs = 1e-9;         // least decrease of G (per mole of feed, over RT)
 constexpr double kLooseStart = 1.0;          // g* of a minimisation from a rearranged set
+constexpr double kSwapRounding = 100.0;      // a swapped set lies lower by more than this many EPS
 
 // Outcome of a minimisation from its list: 0 nothing reported, the last stored code when it is
 // an error, -1 for warnings only.
@@ -88,6 +91,27 @@ double gibbs_energy(double t, double p, const FlashSet& d) {
   AXTPGE(t, p, d.np, d.x.data(), d.beta.data(), d.labels.data(), kTrue, lnphi.data(), zf.data(), g,
          states.data(), aux.data(), err);
   return ERRFAT(err) ? machine().BIG : g;
+}
+
+// Minimises the rearranged set D (from g* GSTAR) with every phase held in its label's state and
+// takes it for W, with LAST the outcome of its minimisation, when it is labelled and its Gibbs
+// energy lies below BOUND.
+bool take_if_lower_set(double t, double p, FlashSet& w, FlashSet& d, double gstar, double bound,
+                       int& last, int print_level) {
+  SolverSettings& settings = solver_settings();
+  ErrorBuffer<10> err;
+  settings.hold_phase_states = true;
+  const int outcome = minimise_set(t, p, d, gstar, print_level, err);
+  const double g = gibbs_energy(t, p, d);
+  settings.hold_phase_states = false;
+  if (outcome > 0 || d.np > problem().NPH) return false;
+  int status = 0;
+  AXLABL(d.np, d.labels.data(), d.states.data(), d.sroot.data(), d.zf.data(), d.x.data(), 0,
+         status);
+  if (status != 0 || !(g < bound)) return false;
+  w = d;
+  last = outcome;
+  return true;
 }
 
 // The trials a stability test returned: phase descriptors, mole numbers (12 by 46), Z, found
@@ -271,21 +295,8 @@ bool holdable_set(double t, double p, FlashSet& w, int& last, int print_level) {
     return false;
   };
 
-  // Minimises the rearranged set D and takes it when it is labelled and lower in G.
   auto take_if_lower = [&](FlashSet& d, double gstar) {
-    ErrorBuffer<10> err;
-    settings.hold_phase_states = true;
-    const int outcome = minimise_set(t, p, d, gstar, print_level, err);
-    const double g = gibbs_energy(t, p, d);
-    settings.hold_phase_states = false;
-    if (outcome > 0 || d.np > pr.NPH) return false;
-    int status = 0;
-    AXLABL(d.np, d.labels.data(), d.states.data(), d.sroot.data(), d.zf.data(), d.x.data(), 0,
-           status);
-    if (status != 0 || !(g < g0 - kLowerGibbs)) return false;
-    w = d;
-    last = outcome;
-    return true;
+    return take_if_lower_set(t, p, w, d, gstar, g0 - kLowerGibbs, last, print_level);
   };
 
   // Places the unstable trials of TS in turn.
@@ -388,6 +399,34 @@ bool holdable_set(double t, double p, FlashSet& w, int& last, int print_level) {
     run(z);
   }
   return place_trials(ts);
+}
+
+// The trial in column W.np + 1 of E (its label a free candidate) in place of each present phase
+// of W in turn, with that phase's fraction.
+bool swapped_set(double t, double p, FlashSet& w, const FlashSet& e, int& last, int print_level) {
+  const MachineConstants& mc = machine();
+  const int nc = problem().NC;
+  if (w.np < 2 || e.np != w.np + 1) return false;
+  SolverSettings& settings = solver_settings();
+  settings.hold_phase_states = true;
+  const double g0 = gibbs_energy(t, p, w);
+  settings.hold_phase_states = false;
+  if (!(g0 < mc.BIG)) return false;
+  const std::size_t tt = static_cast<std::size_t>(e.np - 1);
+  for (int k = 1; k <= w.np; ++k) {
+    const std::size_t kk = static_cast<std::size_t>(k - 1);
+    FlashSet d = w;
+    d.labels[kk] = e.labels[tt];
+    d.states[kk] = e.states[tt];
+    d.sroot[kk] = e.sroot[tt];
+    d.zf[kk] = e.zf[tt];
+    for (int i = 1; i <= nc; ++i) at12(d.x.data(), i, k) = at12(e.x.data(), i, e.np);
+    if (take_if_lower_set(t, p, w, d, kLooseStart,
+                          g0 - kSwapRounding * mc.EPS * std::max(1.0, std::fabs(g0)), last,
+                          print_level))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace kelmar

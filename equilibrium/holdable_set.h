@@ -48,4 +48,16 @@ int minimise_set(double t, double p, FlashSet& d, double gstar, int print_level,
 // into lists of its own.
 bool holdable_set(double t, double p, FlashSet& w, int& last, int print_level);
 
+// The set W of two or more phases, unstable against a trial that a minimisation of W with the
+// trial added left out again or failed on, with the trial in place of a present phase: E is W
+// with the trial appended in a free candidate (its label, composition and evaluation in column W.np + 1),
+// and the trial takes each present phase's column and fraction in turn. Next to a three-phase
+// point the incipient phase takes the place of one that is about to vanish, a move that the
+// minimisation from the trial at fraction zero need not find: the material balance of a set with
+// two phases of nearly the same chemical potentials is nearly singular, and its first steps only
+// drop the new phase again. The first placement whose minimised and labelled set lies below W in
+// Gibbs energy by more than rounding replaces W, with LAST the outcome of its minimisation, and
+// the answer is true; otherwise W is untouched.
+bool swapped_set(double t, double p, FlashSet& w, const FlashSet& e, int& last, int print_level);
+
 }  // namespace kelmar

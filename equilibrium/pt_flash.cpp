@@ -368,8 +368,26 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
     return true;
   };
 
+  // The unstable trial in place of a present phase (swapped_set), from E, the set with the
+  // trial appended: where a pass left the set unchanged after the trial joined it and the set
+  // is unstable against it again, and where the minimisation of the set with the trial failed.
+  // At most once per candidate phase, like a rearrangement above.
+  bool stalled = false;
+  auto swap_trial = [&](const FlashSet& e) {
+    if (rearranged >= nph) return false;
+    FlashSet d = e;
+    d.np = e.np - 1;
+    int outcome = 0;
+    if (!swapped_set(t, p, d, e, outcome, print_level)) return false;
+    w = d;
+    last = outcome;
+    ++rearranged;
+    return true;
+  };
+
   bool minimise_next = accepted;
   while (run_passes) {
+    bool added = false;
     bool from_search = false;
     if (!minimise_next) {
       // 8.
@@ -416,21 +434,30 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
         w.sroot[kk] = srret[0];
         w.zf[kk] = zret[0];
         gstar = gret[0];
+        added = true;
+        if (stalled && swap_trial(w)) {
+          from_search = true;
+          added = false;
+        }
       }
     }
     minimise_next = false;
 
     if (!from_search) {
       // 12. First order, and second order as fallback.
+      const FlashSet e = w;
       last = minimise_set(t, p, w, gstar, print_level, err);
 
       // 13.
       if (last > 0) {
-        err.append(kMinimisationFailed);
-        break;
-      }
-      // 14.
-      if (w.np > nph) {
+        if (!added || !swap_trial(e)) {
+          err.append(kMinimisationFailed);
+          break;
+        }
+        err.reset();
+        added = false;
+      } else if (w.np > nph) {
+        // 14.
         if (!rearrange()) {
           err.append(kMorePhasesThanCandidates);
           break;
@@ -453,6 +480,7 @@ void flash_pt(int slot, double t, double p, int ncomp, const double* feed, int m
       unchanged = std::fabs(w.beta[static_cast<std::size_t>(k)] -
                             c.beta[static_cast<std::size_t>(k)]) <= kUnchangedFraction;
     commit_outputs();
+    stalled = added && unchanged;
 
     // 17.
     if (w.np == nph && !stab) break;

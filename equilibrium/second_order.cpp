@@ -34,6 +34,8 @@ constexpr double kFractionFloor = 1e-20;     // floor of the phase fractions on 
 constexpr double kSmallThreshold = 6e-18;    // THRESH after a rejection; compositions below are 0
 constexpr double kBasisStartFactor = 10000;  // start tolerance factor on mass or volume basis
 constexpr double kBasisAcceptance = 0.2;     // acceptance on mass or volume basis
+constexpr double kBalanceRounding = 100.0;   // yields sum to one within this many EPS
+constexpr double kVanishedFraction = 1e-20;  // AXPHRM drops a phase below it without evaluation
 
 constexpr int kTooFewPhases = 20181;
 constexpr int kEvaluationFailed = 20183;
@@ -133,6 +135,68 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
                     " Iteration:%4d Error code:%6d", nit, code);
   };
 
+  // The start on the material balance of its yield fractions. Every trial point is formed from
+  // yields whose reference remainders make each component's yields sum to one, so its objective
+  // is that of a balanced point; a start whose balance is off by more than rounding (a
+  // first-order result is balanced only to its solver's tolerance) would hold an objective that
+  // no trial can reach, however short the step. Such a start is replaced by the point its own
+  // yields give with the reference remainders: the trial point of a zero step.
+  auto balance_start = [&]() {
+    AXIVAR(np, s, x, beta, thresh, nvar, ntot, npack, ivc.data(), ivp.data(), iref.data(),
+           y.data(), print_level);
+    bool off = false;
+    for (int i = 1; i <= nc && !off; ++i) {
+      if (!(p.Z[ComponentPos{i}] > kSmallThreshold)) continue;
+      double sum = 0.0;
+      for (int k = 1; k <= np; ++k) sum += at12(y.data(), i, k);
+      off = std::fabs(sum - 1.0) > kBalanceRounding * mc.EPS;
+    }
+    if (!off) return;
+    yt = y;
+    AXYFMF(np, ntot, ntot, ivc.data(), ivp.data(), iref.data(), 1, y.data(), beta, lnphi, 0.0,
+           yt.data(), betat.data(), step.data(), print_level);
+    for (int k = 1; k <= np; ++k) {
+      beta[k - 1] = std::max(betat[static_cast<std::size_t>(k - 1)], kFractionFloor);
+      for (int i = 1; i <= nc; ++i) {
+        const double xt = at12(yt.data(), i, k);
+        at12(x, i, k) = xt < kSmallThreshold ? 0.0 : xt;
+      }
+    }
+  };
+
+  // A phase (other than the specified one) below the removal threshold that has become a copy
+  // of another present phase (the triviality test, with the phase in the place of a specified
+  // one) is merged into that phase: the removal's test of a merge, a decrease of the objective
+  // of at least 1e-10, can never pass for a copy, whose material gives the same objective in
+  // its twin, yet nothing brings such a phase to convergence: with the objective flat along
+  // the transfer of its material, its fraction drifts from step to step, and its scarce
+  // components, which take the yields of equal fugacities at the previous fraction, lag behind
+  // it, so the gradient norm stays far above its limit. The merged phase is left with fraction
+  // zero, for the phase removal to drop; false when there is no such phase, when another phase
+  // has vanished already (that one goes first), or when no phase may go.
+  auto merge_copy = [&]() {
+    if (np < 2 || (s != 0 && np < 3)) return false;
+    for (int k = 1; k <= np; ++k)
+      if (k != s && beta[k - 1] < kVanishedFraction) return false;
+    for (int k = 1; k <= np; ++k) {
+      if (k == s || !(beta[k - 1] < kRemovalFraction)) continue;
+      Logical trivial = kFalse;
+      int twin = 0;
+      AXTRIV(k, np, labels, x, beta, lnphi, zc, 1.0, trivial, twin, print_level);
+      if (!is_true(trivial) || twin < 1 || twin > np || twin == s) continue;
+      const double bm = beta[k - 1] + beta[twin - 1];
+      for (int i = 1; i <= nc; ++i)
+        at12(x, i, twin) =
+            (beta[twin - 1] * at12(x, i, twin) + beta[k - 1] * at12(x, i, k)) / bm;
+      beta[twin - 1] = bm;
+      beta[k - 1] = 0.0;
+      return true;
+    }
+    return false;
+  };
+
+  balance_start();
+
   // 3.
   Next next = evaluate_with_hessian() ? Next::kLoopHead : Next::kEvaluationFailure;
 
@@ -168,6 +232,7 @@ void AXPHS2(const FlashSpec& spec, double sval, double t, double pr, int& ispec,
       if (gn2 < kGradientTolerance) break;
       // 6.
       if (nit > 0 && nvar > 0) {
+        merge_copy();
         Logical removed = kFalse;
         ErrorList sub = err.tail();
         AXPHRM(t, pr, s, lnphi, kRemovalFraction, np, labels, x, beta, istate, iaux, zc, removed,
