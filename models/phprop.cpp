@@ -300,27 +300,26 @@ void take_state(PhaseCall& pc, bool update_request) {
   if (update_request && pc.ireq == 0) pc.ireq = pc.ifound;
 }
 
-}  // namespace
+// The body of both entries, expanded in each: PHPROP is called for every phase evaluation of
+// the flashes, and a forwarding call of its thirty arguments would cost more than some of the
+// evaluations it serves.
+#if defined(__GNUC__) || defined(__clang__)
+#define KELMAR_EXPANDED [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define KELMAR_EXPANDED __forceinline
+#else
+#define KELMAR_EXPANDED inline
+#endif
 
-void PHPROP(int islot, int iopt, int& istate, int& iaux, double& zout, double t, double p, int nc,
-            const int* list, const double* x, const RequestMask& lv, double& v, double& dvdt,
-            double& dvdp, double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
-            double* dlpdp, double* dlpdn, int igsw, const RequestMask& lh, double& h,
-            double& dhdt, double& dhdp, double* dhdn, double& s, double& dsdt, double& dsdp,
-            double* dsdn, ErrorList& err) {
-  phprop_with_lnphi_matrix(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp,
-                           dvdn, lf, lnphi, dlpdt, dlpdp, dlpdn, nullptr, igsw, lh, h, dhdt, dhdp,
-                           dhdn, s, dsdt, dsdp, dsdn, err);
-}
-
-void phprop_with_lnphi_matrix(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
-                              double p, int nc, const int* list, const double* x,
-                              const RequestMask& lv, double& v, double& dvdt, double& dvdp,
-                              double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
-                              double* dlpdp, double* dlpdn, double* dlpdn_matrix, int igsw,
-                              const RequestMask& lh, double& h, double& dhdt, double& dhdp,
-                              double* dhdn, double& s, double& dsdt, double& dsdp, double* dsdn,
-                              ErrorList& err) {
+KELMAR_EXPANDED void phase_properties(int islot, int iopt, int& istate, int& iaux, double& zout,
+                                      double t, double p, int nc, const int* list,
+                                      const double* x, const RequestMask& lv, double& v,
+                                      double& dvdt, double& dvdp, double* dvdn,
+                                      const RequestMask& lf, double* lnphi, double* dlpdt,
+                                      double* dlpdp, double* dlpdn, double* dlpdn_matrix,
+                                      int igsw, const RequestMask& lh, double& h, double& dhdt,
+                                      double& dhdp, double* dhdn, double& s, double& dsdt,
+                                      double& dsdp, double* dsdn, ErrorList& err) {
   err.reset();
   raise_call_counter();
 
@@ -394,6 +393,35 @@ void phprop_with_lnphi_matrix(int islot, int iopt, int& istate, int& iaux, doubl
   if (!pc.had_model[1] && !pc.had_model[2] && pc.had_model[3]) take_state(pc, false);
 
   if (!pc.had_model[1] && !pc.had_model[2] && !pc.had_model[3]) err.append(kNoModelAtAll);
+}
+
+
+#undef KELMAR_EXPANDED
+
+}  // namespace
+
+void PHPROP(int islot, int iopt, int& istate, int& iaux, double& zout, double t, double p, int nc,
+            const int* list, const double* x, const RequestMask& lv, double& v, double& dvdt,
+            double& dvdp, double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
+            double* dlpdp, double* dlpdn, int igsw, const RequestMask& lh, double& h,
+            double& dhdt, double& dhdp, double* dhdn, double& s, double& dsdt, double& dsdp,
+            double* dsdn, ErrorList& err) {
+  phase_properties(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp, dvdn,
+                   lf, lnphi, dlpdt, dlpdp, dlpdn, nullptr, igsw, lh, h, dhdt, dhdp, dhdn, s,
+                   dsdt, dsdp, dsdn, err);
+}
+
+void phprop_with_lnphi_matrix(int islot, int iopt, int& istate, int& iaux, double& zout, double t,
+                              double p, int nc, const int* list, const double* x,
+                              const RequestMask& lv, double& v, double& dvdt, double& dvdp,
+                              double* dvdn, const RequestMask& lf, double* lnphi, double* dlpdt,
+                              double* dlpdp, double* dlpdn, double* dlpdn_matrix, int igsw,
+                              const RequestMask& lh, double& h, double& dhdt, double& dhdp,
+                              double* dhdn, double& s, double& dsdt, double& dsdp, double* dsdn,
+                              ErrorList& err) {
+  phase_properties(islot, iopt, istate, iaux, zout, t, p, nc, list, x, lv, v, dvdt, dvdp, dvdn,
+                   lf, lnphi, dlpdt, dlpdp, dlpdn, dlpdn_matrix, igsw, lh, h, dhdt, dhdp, dhdn,
+                   s, dsdt, dsdp, dsdn, err);
 }
 
 }  // namespace kelmar
