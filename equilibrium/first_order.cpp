@@ -74,12 +74,14 @@ void copy_evaluation(int np, int nc, const double* lpf, const double* wgf, const
 }
 
 // A trial of the first-order minimisation in which a phase vanished, with the evaluation of its
-// phases (ln phi, basis weights, compressibility factors, states, indirect flags).
+// phases (ln phi, basis weights, compressibility factors, states, indirect flags). Its arrays
+// are read only once a trial is kept, so they are left unset until then: one is made in every
+// iteration of the minimisation.
 struct VanishingTrial {
   bool held = false;
-  Column12 x{}, lphi{}, wgt{};
-  std::array<double, kMaxCoexisting> beta{}, zph{};
-  std::array<int, kMaxCoexisting> istate{}, iaux{}, indir{};
+  Column12 x, lphi, wgt;
+  std::array<double, kMaxCoexisting> beta, zph;
+  std::array<int, kMaxCoexisting> istate, iaux, indir;
   double theta = 1.0, g = 0.0, hht = 0.0;
 
   void keep(int np, int nc, const Column12& xs, const std::array<double, kMaxCoexisting>& bs,
