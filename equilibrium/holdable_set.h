@@ -30,8 +30,8 @@ struct FlashSet {
 // starts.
 FlashSet single_phase_set(int label, int state, Logical aux, double zf, const double* lnphi);
 
-// The minimisation of a pass of the PT flash: AXPHS1 on set D (no specification; GSTAR the g* of
-// the phase just added, or positive for a start from a rearranged set), AXPHS2 on the same set
+// The minimisation of a pass of the PT flash: AXPHS1 on set D (no specified property; GSTAR the
+// g* of the phase just added, or positive for a start from a rearranged set), AXPHS2 on the same set
 // when AXPHS1 reported anything but its failed start and D has two or more phases. Returns 0
 // when the last of them reported nothing, its last code when that is an error, else -1
 // (warnings only). ERR holds the last one's list.

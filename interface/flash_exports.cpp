@@ -45,7 +45,7 @@ struct FlashRequest {
 //   1 the package is set up; 2 T, then P, finite and not negative;
 //   3 N in 1..12; 4 every compound index in 0..11 (the feed summed on the way);
 //   5 every feed amount finite and their sum not below SMALL, and for PPPHFLASH
-//     (ENTHALPY_FLASH) H finite; the enthalpy specification is H times the feed sum;
+//     (ENTHALPY_FLASH) H finite; the specified enthalpy is H times the feed sum;
 //   7 NPH in 1..3; 6 every phase index in 0..2;
 //   8 the equilibrium system is reserved (on a fatal list it is released again).
 // Returns 0 with the system reserved, else the status of the failed check. T is the
