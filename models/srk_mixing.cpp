@@ -11,6 +11,7 @@
 //
 // Every rule checks T, P (at least SMALL), then each list position (no negative amount, no
 // compound without parameters) and finally the total amount, with codes of its own.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -141,7 +142,7 @@ const SmallerPositions& smaller_positions(int n, const std::array<int, kEosCompo
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(int);
   if (k.n == n && std::memcmp(k.c.data(), c.data(), bytes) == 0) return k;
   k.n = n;
-  k.c = c;
+  std::copy_n(c.begin(), n, k.c.begin());  // only the list's compounds are set in C
   int q = 0;
   for (int a = 0; a < n; ++a) {
     const int i = c[static_cast<std::size_t>(a)];
