@@ -583,12 +583,12 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
     jgmin = (jbest != 0 && trials[static_cast<std::size_t>(jbest - 1)].indic >= 0) ? jbest : 0;
     if (jgmin != 0) gsave = gbest;
 
-    // 16. Duplicates.
+    // 16. Duplicates (a trial that has stopped, or loses here, pairs with no later trial).
     for (int k = 1; k <= ntrial; ++k) {
-      for (int m = k + 1; m <= ntrial; ++m) {
-        TrialState& a = trials[static_cast<std::size_t>(k - 1)];
+      TrialState& a = trials[static_cast<std::size_t>(k - 1)];
+      for (int m = k + 1; m <= ntrial && a.indic >= kActiveWarned; ++m) {
         TrialState& b = trials[static_cast<std::size_t>(m - 1)];
-        if (a.indic < kActiveWarned || b.indic < kActiveWarned) continue;
+        if (b.indic < kActiveWarned) continue;
         const bool same = std::abs(a.pd) == std::abs(b.pd);
         if (iter < kSamePhaseOnlyBefore && !same) continue;
         const double dg = std::fabs(a.gstar - b.gstar) /

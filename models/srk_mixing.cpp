@@ -11,7 +11,9 @@
 //
 // Every rule checks T, P (at least SMALL), then each list position (no negative amount, no
 // compound without parameters) and finally the total amount, with codes of its own.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "models/srk.h"
 
@@ -123,6 +125,35 @@ bool excess_rule_start(const MixingRuleCodes& codes, int iset, int lt, int ln, d
   return true;
 }
 
+// For a list of N compounds C out of rising order, the positions of the smaller compounds of
+// each position: those of position a are POS[FIRST[a]] to POS[FIRST[a + 1] - 1], lowest first.
+// They are formed over the pairs of positions once and kept with their list: the evaluations of
+// a flash repeat one list.
+struct SmallerPositions {
+  int n = -1;
+  std::array<int, kEosCompounds> c{};
+  std::array<int, kEosCompounds + 1> first{};
+  std::array<int, kEosCompounds * (kEosCompounds - 1) / 2> pos{};
+};
+constinit SmallerPositions smaller_positions_kept{};
+
+const SmallerPositions& smaller_positions(int n, const std::array<int, kEosCompounds>& c) {
+  SmallerPositions& k = smaller_positions_kept;
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(int);
+  if (k.n == n && std::memcmp(k.c.data(), c.data(), bytes) == 0) return k;
+  k.n = n;
+  std::copy_n(c.begin(), n, k.c.begin());  // only the list's compounds are set in C
+  int q = 0;
+  for (int a = 0; a < n; ++a) {
+    const int i = c[static_cast<std::size_t>(a)];
+    k.first[static_cast<std::size_t>(a)] = q;
+    for (int b = 0; b < n; ++b)
+      if (c[static_cast<std::size_t>(b)] < i) k.pos[static_cast<std::size_t>(q++)] = b;
+  }
+  k.first[static_cast<std::size_t>(n)] = q;
+  return k;
+}
+
 }  // namespace
 
 void srk_activity_model_absent(int iset, int lt, int ln, double t, int nc, const int* list,
@@ -173,8 +204,12 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
 
   // Pairs j < i, in the order of the list: a2 = 2 a_ij and its temperature derivatives. Within
   // the pairs of one i only AMIX(i) of that i gathers terms as the first member, so it is summed
-  // in a local. A list in rising order has its pairs j < i among the earlier positions.
+  // in a local. A list in rising order has its pairs j < i among the earlier positions; for any
+  // other list the lean loop takes the positions of the smaller compounds of each position
+  // (kept for the last such list), lowest position first, so the terms come in the same order
+  // as from a scan of the list.
   const bool derivatives = lt >= 1 || ln >= 2;
+  const SmallerPositions* smaller = !derivatives && !ascending ? &smaller_positions(n, c) : nullptr;
   for (int a = 0; a < n; ++a) {
     const int i = c[static_cast<std::size_t>(a)];
     const double xi = xc[static_cast<std::size_t>(a)];
@@ -191,9 +226,12 @@ void SRKMR0(int lt, int ln, double t, double p, int nc, const int* list, const d
     };
     if (!derivatives && ascending) {
       for (int b = 0; b < a; ++b) pair_values(c[static_cast<std::size_t>(b)], b);
-    } else if (!derivatives) {
-      for (int b = 0; b < n; ++b)
-        if (c[static_cast<std::size_t>(b)] < i) pair_values(c[static_cast<std::size_t>(b)], b);
+    } else if (smaller != nullptr) {
+      const int qend = smaller->first[static_cast<std::size_t>(a + 1)];
+      for (int q = smaller->first[static_cast<std::size_t>(a)]; q < qend; ++q) {
+        const int b = smaller->pos[static_cast<std::size_t>(q)];
+        pair_values(c[static_cast<std::size_t>(b)], b);
+      }
     }
     const int bend = derivatives ? (ascending ? a : n) : 0;
     for (int b = 0; b < bend; ++b) {

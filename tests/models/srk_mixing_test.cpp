@@ -230,6 +230,9 @@ TEST(SrkRule0, TinyAmountsCountAsZero) {
 // Asked for the values alone, rule 0 reads the pair attractions formed with the binary
 // parameters; its answer is bit for bit that of a request with every derivative, equals the
 // double sum sum_ij x_i x_j (1 - k_ij) sqrt(a_i a_j), and does not depend on the list order.
+// The lists out of rising order follow one another (one of them twice, and a shorter one of the
+// same compounds), so that the positions the lean loop keeps for its last list are renewed with
+// every other list and reused only for the same one.
 TEST(SrkRule0, ValuesAloneEqualTheFullRequestInAnyListOrder) {
   load_compounds({kMethane, kPropane, kCarbonDioxide, kHydrogen, kWater, kEthane});
   set_kij(1, 2, 1, {0.02f, 1e-4f});
@@ -243,23 +246,27 @@ TEST(SrkRule0, ValuesAloneEqualTheFullRequestInAnyListOrder) {
   const std::vector<double> xs{0.3, 0.1, 0.25, 0.05, 0.2, 0.1};
   const EosMixtureState& m = eos_mixture_state();
   const EosCompoundData& d = eos_compound_data();
-  for (const std::vector<int>& list : {std::vector<int>{1, 2, 3, 4, 5, 6},
-                                       std::vector<int>{5, 2, 6, 1, 4, 3}}) {
+  for (const std::vector<int>& list :
+       {std::vector<int>{1, 2, 3, 4, 5, 6}, std::vector<int>{5, 2, 6, 1, 4, 3},
+        std::vector<int>{3, 4, 1, 6, 2, 5}, std::vector<int>{5, 2, 6, 1, 4, 3},
+        std::vector<int>{6, 5, 4, 3, 2, 1}, std::vector<int>{5, 2, 6, 1},
+        std::vector<int>{2, 6, 1, 5}}) {
+    const int n = static_cast<int>(list.size());
     std::vector<double> x;
     for (int c : list) x.push_back(xs[static_cast<std::size_t>(c - 1)]);
     int ifound = 0, iaux = 0;
-    SRKPHS(true, 2, 2, Opts(0, 0, 0, 1).data(), -1, ifound, iaux, t, p, 6, list.data(), x.data(),
+    SRKPHS(true, 2, 2, Opts(0, 0, 0, 1).data(), -1, ifound, iaux, t, p, n, list.data(), x.data(),
            err);
     ASSERT_EQ(err.count, 0);
-    SRKMR0(2, 2, t, p, 6, list.data(), x.data(), err);
+    SRKMR0(2, 2, t, p, n, list.data(), x.data(), err);
     ASSERT_EQ(err.count, 0);
     const auto full = m.AMIX;
-    SRKMR0(0, 1, t, p, 6, list.data(), x.data(), err);
+    SRKMR0(0, 1, t, p, n, list.data(), x.data(), err);
     ASSERT_EQ(err.count, 0);
     EXPECT_EQ(m.AMIX, full);
     double a = 0.0;
-    for (int i = 1; i <= 6; ++i)
-      for (int j = 1; j <= 6; ++j) {
+    for (int i : list)
+      for (int j : list) {
         const double k = i == j ? 0.0 : (i > j ? m.KMAT[i][j] : m.KMAT[j][i]);
         a += xs[static_cast<std::size_t>(i - 1)] * xs[static_cast<std::size_t>(j - 1)] *
              std::max(machine().SMALL, 1.0 - k) * d.SQAI[i] * d.SQAI[j];
