@@ -285,13 +285,21 @@ constinit const ModelFamily kCountingCubicFamily{
 };
 
 TEST_F(SrkBehindPhprop, OneSetupServesEveryClassOfACall) {
-  testing::install_family(17, &kCountingCubicFamily);
+  // The counting family serves type 17 for this test only.
+  struct CountingFamily {
+    CountingFamily() { testing::install_family(17, &kCountingCubicFamily); }
+    ~CountingFamily() { testing::install_family(17, nullptr); }
+  } counting;
+  // The fixture's three compounds by their slots: the table may hold more from earlier tests.
+  const int list[3] = {1, 2, 3};
   const double x[3] = {0.2, 0.5, 0.3};
   testing::PhpropRequest q;
   q.islot = 2;
   q.iopt = 0;
   q.t = 250.0;
   q.p = 3e6;
+  q.nc = 3;
+  q.list = list;
   q.x = x;
   q.lf = testing::kAll;
   q.lv = testing::kAll;
