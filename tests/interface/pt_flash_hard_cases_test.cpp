@@ -71,9 +71,7 @@ TEST(PtFlashHardCases, FreeVapourHoldsTheTrialItsGroupHasNoRoomFor) {
   EXPECT_GT(r.X(0, s.v), 0.5);   // the vapour is mostly ethane
   EXPECT_GT(r.X(4, s.l), 0.99);  // the liquid mostly methanol
   EXPECT_LT(result_g(r), single_phase_g(r, kLiquidPhase) - 1e-4);
-  const StabilityVerdict check = check_stability(answer_of(r));
-  ASSERT_TRUE(check.evaluated);
-  EXPECT_FALSE(check.unstable()) << check.lowest.tm;
+  expect_stable(r);
 }
 
 // Methanol, hydrogen and traces of methane and C30+ at 231.9 K and 9.86 MPa: a vapour with a
@@ -174,10 +172,7 @@ TEST_P(PtFlashHardTable, IsTheStableEquilibriumOfTheExpectedPhases) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(sorted_present(r), want);
   }
-  const StabilityVerdict check = check_stability(answer_of(r));
-  ASSERT_TRUE(check.evaluated);
-  EXPECT_FALSE(check.unstable()) << check.lowest.tm << " in phase " << check.lowest.phase
-                                 << " from " << start_name(check.lowest.start);
+  expect_stable(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PtFlashHardTable, ::testing::ValuesIn(hard_cases()),

@@ -112,10 +112,7 @@ TEST_P(PtFlashNearThreePhasePoint, EveryTemperatureIsTheStableEquilibrium) {
     const std::vector<int> got = sorted_present(r);
     EXPECT_TRUE(got == c.below || got == c.above || got == both)
         << ::testing::PrintToString(got);
-    const StabilityVerdict check = check_stability(answer_of(r));
-    ASSERT_TRUE(check.evaluated);
-    EXPECT_FALSE(check.unstable()) << check.lowest.tm << " in phase " << check.lowest.phase
-                                   << " from " << start_name(check.lowest.start);
+    expect_stable(r);
   }
 }
 

@@ -12,8 +12,18 @@
 #include <vector>
 
 #include "tests/support/pt_flash_support.h"
+#include "tests/support/tangent_plane_check.h"
 
 namespace kelmar::testing {
+
+// The independent tangent-plane check finds the PT answer R stable (its phases evaluated, no
+// trial below its tolerance); otherwise the lowest trial is named.
+inline void expect_stable(const PtResult& r) {
+  const StabilityVerdict check = check_stability(answer_of(r));
+  ASSERT_TRUE(check.evaluated);
+  EXPECT_FALSE(check.unstable()) << check.lowest.tm << " in phase " << check.lowest.phase
+                                 << " from " << start_name(check.lowest.start);
+}
 
 // Every check of an equilibrium result.
 inline void expect_equilibrium(const PtResult& r, int request = 2002) {
