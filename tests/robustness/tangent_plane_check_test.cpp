@@ -2,7 +2,9 @@
 // finds the equilibria of the package stable, finds a single phase that should split unstable
 // with the trial of the missing phase and, where a free candidate could hold that trial, the
 // lower equilibrium in its own flash; it gives tm = 0 at the composition of a coexisting phase,
-// and judges a pure compressed liquid by its true root only.
+// judges a pure compressed liquid by its true root only, and gives no free candidate a trial
+// whose lowest root is of the other kind, nor counts a lower Gibbs energy with a phase off its
+// lowest root as an equilibrium the flash missed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +121,54 @@ TEST(TangentPlaneCheck, FindsTheLowerEquilibriumAFreeCandidateHolds) {
   ASSERT_TRUE(v.missed_holdable()) << extension_name(v.extension);
   EXPECT_EQ(v.holdable.tm, v.lowest_vapour.tm);
   EXPECT_LT(v.extended_g, v.answer_g - 1e-4);
+}
+
+// Methanol with C30+ or butane as one liquid at the feed, without water, where the methanol-rich
+// and the hydrocarbon-rich compositions lower the Gibbs energy on their liquid roots. A trial
+// minimised on the vapour root is judged at its lowest root, a liquid one: it goes among the
+// trials only a liquid could hold, and no liquid candidate is free, so no free candidate holds
+// an unstable trial (the vapour would hold it only on a root that is not its lowest). The
+// check's own flash of the liquid and such a trial held on the vapour root does reach a lower
+// Gibbs energy, but with the vapour off the lowest root of its composition: no equilibrium the
+// candidates can hold.
+TEST(TangentPlaneCheck, AFreeVapourHoldsNoTrialWhoseLowestRootIsALiquid) {
+  ASSERT_TRUE(initialise_package());
+  struct Case {
+    const char* name;
+    int hydrocarbon;
+    double methanol, t, p;
+  };
+  for (const Case& c : {Case{"methanol and C30+", kPseudoC30, 0.5, 300.0, 1e5},
+                        Case{"methanol and butane", kButane, 0.2, 250.0, 1e5}}) {
+    SCOPED_TRACE(c.name);
+    AnswerPhases a;
+    a.t = c.t;
+    a.p = c.p;
+    a.idx = {kMethanol, c.hydrocarbon};
+    a.z = {c.methanol, 1.0 - c.methanol};
+    a.np = 1;
+    a.present = {kLiquidPhase, -1, -1};
+    a.amounts = {1.0, 0.0, 0.0};
+    a.x = {c.methanol, 1.0 - c.methanol, 0.0, 0.0, 0.0, 0.0};
+    const StabilityVerdict v = check_stability(a);
+    ASSERT_TRUE(v.evaluated);
+    ASSERT_TRUE(v.unstable());
+    EXPECT_EQ(v.lowest.state, kFoundLiquid);
+    EXPECT_LT(v.lowest_liquid.tm, -0.1);
+    EXPECT_FALSE(v.lowest_vapour.tm < kUnstableTm) << v.lowest_vapour.tm;
+    EXPECT_EQ(v.extension, Extension::kNone) << extension_name(v.extension);
+
+    tangent_plane::Context context;
+    ASSERT_TRUE(tangent_plane::prepare(context, a));
+    tangent_plane::Vec w{};
+    w[0] = 0.98;  // near-pure methanol on the vapour root
+    w[1] = 0.02;
+    double extended_g = 0.0, answer_g = 0.0;
+    const Extension e =
+        tangent_plane::held_extension(context, a, kVapourPhase, w, extended_g, answer_g);
+    EXPECT_EQ(e, Extension::kOffLowestRoot) << extension_name(e);
+    EXPECT_LT(extended_g, answer_g - 0.1);
+  }
 }
 
 // Pure propane at 349 K and 24.8 MPa is a compressed liquid with no vapour root. The property

@@ -18,6 +18,10 @@
 // variables a_i = 2 sqrt(W_i) with the mole-number derivatives of ln phi and a line search on
 // tm*. A trial ends early when it approaches a phase of the answer with tm near
 // zero (the trivial solution) or when its rate of descent cannot take it below zero.
+//
+// This is a test of stability: it takes each phase of the answer on the root of its label's
+// kind as given. Whether that root is the lowest of its composition, so that a candidate can
+// hold the phase at all, is the separate check of lowest_root_check.h (included here).
 #pragma once
 
 #include <algorithm>
@@ -27,6 +31,7 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/lowest_root_check.h"
 #include "tests/support/ph_flash_support.h"
 #include "tests/support/pt_flash_support.h"
 
@@ -34,35 +39,6 @@ namespace kelmar::testing {
 
 // Below this tangent-plane distance an answer counts as unstable.
 inline constexpr double kUnstableTm = -1e-7;
-
-// Found states of the model: a vapour and a liquid root.
-inline constexpr int kFoundVapour = 1;
-inline constexpr int kFoundLiquid = 2;
-
-// The phases of a flash answer: interface phase indices, amounts and compositions (list order,
-// N rows by column), at T and P of the compounds IDX with feed Z.
-struct AnswerPhases {
-  double t = 0.0, p = 0.0;
-  std::vector<int> idx;
-  std::vector<double> z;
-  std::vector<int> candidates{kVapourPhase, kLiquidPhase, kAqueousPhase};
-  int np = 0;
-  std::array<int32_t, 3> present{-1, -1, -1};
-  std::array<double, 3> amounts{};
-  std::vector<double> x;  // N by 3, column by column
-  int n() const { return static_cast<int>(idx.size()); }
-  double X(int i, int k) const { return x[static_cast<std::size_t>(k * n() + i)]; }
-};
-
-inline AnswerPhases answer_of(const PtResult& r, std::vector<int> candidates = {0, 1, 2}) {
-  return AnswerPhases{r.t, r.p, r.idx, r.z, std::move(candidates), r.np, r.present, r.amounts,
-                      r.x};
-}
-inline AnswerPhases answer_of(const PhResult& r, const std::vector<int>& idx,
-                              const std::vector<double>& z, double p,
-                              std::vector<int> candidates = {0, 1, 2}) {
-  return AnswerPhases{r.t, p, idx, z, std::move(candidates), r.np, r.present, r.amounts, r.x};
-}
 
 // Where a trial started.
 enum class TrialStart { kNone, kWilsonVapourLike, kWilsonLiquidLike, kPure, kNearPure, kFeed };
@@ -105,17 +81,22 @@ struct TrialOutcome {
 
 // What became of an unstable trial that a free candidate of the answer could hold, in the check's
 // own flash of the answer's phases and the trial with every phase held at the root of its kind.
+// That flash holds a phase on its own kind's root even where the composition's other root lies
+// lower; a lower Gibbs energy reached with such a phase is no equilibrium the candidates can
+// hold (they hold a phase only on its lowest root), so it is told apart.
 enum class Extension {
   kNone,              // no unstable trial a free candidate could hold
   kLowerEquilibrium,  // an equilibrium of lower Gibbs energy: the flash missed it
   kRootLost,          // a held phase lost its root on the way (it would turn into another state)
   kNotLower,          // the flash converged to no lower Gibbs energy
   kNoConvergence,     // no convergence within its iteration limit
+  kOffLowestRoot,     // lower, but with a phase held off the lowest root of its composition
 };
 
 inline const char* extension_name(Extension e) {
   switch (e) {
     case Extension::kLowerEquilibrium: return "lower equilibrium";
+    case Extension::kOffLowestRoot: return "off its lowest root";
     case Extension::kRootLost: return "root lost";
     case Extension::kNotLower: return "not lower";
     case Extension::kNoConvergence: return "no convergence";
@@ -139,7 +120,8 @@ struct StabilityVerdict {
   TrialOutcome holdable;
   double extended_g = 0.0, answer_g = 0.0;  // G per mole of feed over RT of both
   bool unstable() const { return lowest.tm < kUnstableTm; }
-  // The flash left a lower equilibrium its candidates could hold.
+  // The flash left a lower equilibrium its candidates could hold (every phase of it on the
+  // lowest root of its composition).
   bool missed_holdable() const { return extension == Extension::kLowerEquilibrium; }
 };
 
@@ -538,7 +520,9 @@ inline void phase_fractions(int m, int n, const Vec& z, const std::array<Vec, 4>
 // The check's own flash of answer A's phases and trial W held in candidate phase PHASE, every
 // phase at the root of its own kind: successive substitution on the fugacity coefficients with
 // the phase fractions of phase_fractions. EXTENDED_G is the Gibbs energy it reached, ANSWER_G
-// the answer's.
+// the answer's. A lower Gibbs energy counts as a lower equilibrium only where every phase of
+// it ends on the lowest root of its composition (lowest_root_check.h); otherwise the
+// candidates could not hold it.
 inline Extension held_extension(Context& c, const AnswerPhases& a, int phase, const Vec& w,
                                 double& extended_g, double& answer_g) {
   auto ui = [](int i) { return static_cast<std::size_t>(i); };
@@ -606,8 +590,15 @@ inline Extension held_extension(Context& c, const AnswerPhases& a, int phase, co
         if (beta[ui(k)] > 0.0 && !lnphi(c, phases[ui(k)], x[ui(k)], lp[ui(k)]))
           return Extension::kRootLost;
       extended_g = gibbs(m);
-      return extended_g < answer_g - kLowerEquilibriumGibbs ? Extension::kLowerEquilibrium
-                                                            : Extension::kNotLower;
+      if (!(extended_g < answer_g - kLowerEquilibriumGibbs)) return Extension::kNotLower;
+      // Every phase of the lower equilibrium on the lowest root of its composition.
+      for (int k = 0; k < m; ++k) {
+        if (beta[ui(k)] <= 0.0) continue;
+        c.evaluations += 2;
+        if (phase_roots(phases[ui(k)], a.t, a.p, a.idx, x[ui(k)].data()).off())
+          return Extension::kOffLowestRoot;
+      }
+      return Extension::kLowerEquilibrium;
     }
   }
   extended_g = gibbs(m);
