@@ -4,9 +4,12 @@
 //
 // The search tries the unstable trials of a complete test, and trials minimised in each free
 // candidate with its own state, in the places where the candidates can hold them: a free
-// candidate of the trial's state, or instead of a present phase of that state. Each placement is
-// minimised with every phase held in its label's state and taken only when its Gibbs energy lies
-// below that of the present set; so the flash's answer only ever moves down in G. A set the
+// candidate of the trial's state, or instead of a present phase of that state. A candidate holds
+// a composition only on its own kind of root where that root is the lowest in Gibbs energy (or
+// the only root); on a higher root a liquid would be returned as a vapour. Trials are tested for
+// it before they are placed, minimised sets after. Each placement is minimised with every phase
+// held in its label's state and taken only when its Gibbs energy lies below that of the present
+// set; so the flash's answer only ever moves down in G. A set the
 // flash cannot extend by an unstable trial (the minimisation of the set with the trial leaves it
 // out again, or fails) is tried with the trial in place of each present phase in turn.
 #include <algorithm>
@@ -29,6 +32,7 @@ constexpr int kCandidateTrialMode = 3;       // AXSTAB mode: no stopping rule, c
 constexpr double kLowerGibbs = 1e-9;         // least decrease of G (per mole of feed, over RT)
 constexpr double kLooseStart = 1.0;          // g* of a minimisation from a rearranged set
 constexpr double kSwapRounding = 100.0;      // a swapped set lies lower by more than this many EPS
+constexpr int kLowestRoot = 2001;            // state request: the root of lower Gibbs energy
 
 // Outcome of a minimisation from its list: 0 nothing reported, the last stored code when it is
 // an error, -1 for warnings only.
@@ -93,9 +97,35 @@ double gibbs_energy(double t, double p, const FlashSet& d) {
   return ERRFAT(err) ? machine().BIG : g;
 }
 
+// True when composition X (by position) in phase-table slot SLOT, found in STATE with the
+// single-root flag AUX, lies on its lowest root in Gibbs energy: the equation has one root there,
+// or the shared model's own choice between the roots (state request 2001) is that state. A
+// candidate holds a phase only so; on a higher root a liquid would pass for a vapour.
+bool on_lowest_root(double t, double p, int slot, int state, Logical aux, const double* x) {
+  if (is_true(aux)) return true;
+  double v = 0.0, z = 0.0;
+  int found = 0;
+  Logical found_aux = kFalse;
+  ErrorBuffer<10> err;
+  evaluate_phase(slot, kLowestRoot, t, p, x, PhaseRequest{}, nullptr, nullptr, v, nullptr, found,
+                 found_aux, z, err);
+  return !ERRFAT(err) && (found == state || is_true(found_aux));
+}
+
+// Every phase of D lies on its lowest root.
+bool on_lowest_roots(double t, double p, const FlashSet& d) {
+  for (int k = 1; k <= d.np; ++k) {
+    const std::size_t kk = static_cast<std::size_t>(k - 1);
+    if (!on_lowest_root(t, p, slot_of_label(d.labels[kk]), d.states[kk], d.sroot[kk],
+                        d.x.data() + col12(k)))
+      return false;
+  }
+  return true;
+}
+
 // Minimises the rearranged set D (from g* GSTAR) with every phase held in its label's state and
-// takes it for W, with LAST the outcome of its minimisation, when it is labelled and its Gibbs
-// energy lies below BOUND.
+// takes it for W, with LAST the outcome of its minimisation, when it is labelled, every phase
+// lies on its lowest root and its Gibbs energy lies below BOUND.
 bool take_if_lower_set(double t, double p, FlashSet& w, FlashSet& d, double gstar, double bound,
                        int& last, int print_level) {
   SolverSettings& settings = solver_settings();
@@ -104,7 +134,8 @@ bool take_if_lower_set(double t, double p, FlashSet& w, FlashSet& d, double gsta
   const int outcome = minimise_set(t, p, d, gstar, print_level, err);
   const double g = gibbs_energy(t, p, d);
   settings.hold_phase_states = false;
-  if (outcome > 0 || d.np > problem().NPH) return false;
+  if (outcome > 0 || d.np > problem().NPH || !(g < bound) || !on_lowest_roots(t, p, d))
+    return false;
   int status = 0;
   AXLABL(d.np, d.labels.data(), d.states.data(), d.sroot.data(), d.zf.data(), d.x.data(), 0,
          status);
@@ -158,8 +189,10 @@ constexpr double kAboveZero = 1e-4;          // tm* its continuation reaches: st
 // Tangent-plane minimum of a trial evaluated in phase-table slot SLOT with the state of its own
 // kind, against the reference potentials U of the present phases of D, from the mole numbers
 // START (by position): successive substitution ln W_i := U_i - ln phi_i(x), the step halved
-// towards the last point where the candidate has no root of its kind at the new composition
-// (the stability test proper ends such a trial and loses what it found). The trial ends at a
+// towards the last point where the candidate cannot hold the new composition: where its kind's
+// root is missing or is not the composition's lowest in Gibbs energy (the stability test proper
+// ends a trial whose root is missing and loses what it found). A start the candidate cannot hold
+// ends the trial at once. The trial ends at a
 // stationary point, on its way to a present phase (tm near zero close to it), or where the
 // geometric continuation of its descent cannot bring tm below zero. BEST holds the lowest
 // tm = sum x_i (ln x_i + ln phi_i - U_i) evaluated, 0 when none was below zero.
@@ -168,6 +201,7 @@ void candidate_minimum(double t, double p, int slot, const double* u, const Flas
   const MachineConstants& mc = machine();
   const int nc = problem().NC;
   auto held = [&](int i) { return u[i] > -mc.EXPMAX; };
+  const int kind = problem().KINDPH[PhaseSlot{slot}];
   std::array<double, kMaxComponents> lnw{}, x{}, lnphi{};
   double tm = 0.0, star = 0.0, lnbeta = 0.0;
   int state = 0;
@@ -193,9 +227,9 @@ void candidate_minimum(double t, double p, int slot, const double* u, const Flas
     int st = 0;
     Logical ax = kFalse;
     double z = 0.0;
-    evaluate_phase(slot, 0, t, p, xn.data(), PhaseRequest{}, lp.data(), nullptr, v, nullptr, st,
-                   ax, z, err);
-    if (ERRFAT(err) || st == 0) return false;
+    evaluate_phase(slot, kLowestRoot, t, p, xn.data(), PhaseRequest{}, lp.data(), nullptr, v,
+                   nullptr, st, ax, z, err);
+    if (ERRFAT(err) || st == 0 || (st != kind && !is_true(ax))) return false;
     x = xn;
     lnphi = lp;
     lnw = lw;
@@ -312,20 +346,31 @@ bool holdable_set(double t, double p, FlashSet& w, int& last, int print_level) {
         const PhaseSlot s = pr.slot(CandidateLabel{label});
         return pr.LNPHI[s] == model && (single_root || pr.KINDPH[s] == ts.states[rr]);
       };
+      const bool room = w.np < pr.MAXPH && w.np < kMaxCoexisting;
+      bool placeable = false;
+      for (int label = 1; label <= pr.NPH && !placeable; ++label)
+        placeable = holds(label) && (used(label) ? w.np >= 2 : room);
+      if (!placeable) continue;
+      // A trial on a higher root of its composition has no place in any candidate.
+      std::array<double, kMaxComponents> xt{};
+      {
+        const double* wt = ts.w.data() + rr * kMaxComponents;
+        double sum = mc.SMALL;
+        for (int i = 0; i < nc; ++i) sum += wt[i];
+        for (int i = 0; i < nc; ++i) xt[static_cast<std::size_t>(i)] = wt[i] / sum;
+      }
+      if (!on_lowest_root(t, p, tslot, ts.states[rr], ts.sroot[rr], xt.data())) continue;
       // The trial in column K of D with label LABEL.
       auto place = [&](FlashSet& d, int k, int label) {
         const std::size_t kk = static_cast<std::size_t>(k - 1);
-        const double* wt = ts.w.data() + rr * kMaxComponents;
         d.labels[kk] = label;
-        double sum = mc.SMALL;
-        for (int i = 0; i < nc; ++i) sum += wt[i];
-        for (int i = 1; i <= nc; ++i) at12(d.x.data(), i, k) = wt[i - 1] / sum;
+        for (int i = 1; i <= nc; ++i) at12(d.x.data(), i, k) = xt[static_cast<std::size_t>(i - 1)];
         d.states[kk] = ts.states[rr];
         d.sroot[kk] = ts.sroot[rr];
         d.zf[kk] = ts.zf[rr];
       };
       // A free candidate that holds the trial.
-      if (w.np < pr.MAXPH && w.np < kMaxCoexisting) {
+      if (room) {
         for (int label = 1; label <= pr.NPH; ++label) {
           if (used(label) || !holds(label)) continue;
           FlashSet d = w;

@@ -42,10 +42,12 @@ int minimise_set(double t, double p, FlashSet& d, double gstar, int print_level,
 // of W without stopping rule, then trials minimised in each free candidate with its own state)
 // are placed in turn where the candidates can hold them: in a free candidate of the trial's
 // state and ln-phi model (any state for a single-root trial), or, in a set of two or more
-// phases, in place of a present phase of that state and model. The first placement whose
-// minimised and labelled set has a lower Gibbs energy than W replaces W, with LAST the outcome
-// of its minimisation, and the answer is true; otherwise W is untouched. Its callees report
-// into lists of its own.
+// phases, in place of a present phase of that state and model. A candidate holds a composition
+// only on its own kind of root where that root is the composition's lowest in Gibbs energy (or
+// the only one): a trial on a higher root is not placed, and a minimised set with a phase that
+// has moved onto a higher root is not taken. The first placement whose minimised and labelled
+// set has a lower Gibbs energy than W replaces W, with LAST the outcome of its minimisation, and
+// the answer is true; otherwise W is untouched. Its callees report into lists of its own.
 bool holdable_set(double t, double p, FlashSet& w, int& last, int print_level);
 
 // The set W of two or more phases, unstable against a trial that a minimisation of W with the
@@ -56,8 +58,8 @@ bool holdable_set(double t, double p, FlashSet& w, int& last, int print_level);
 // minimisation from the trial at fraction zero need not find: the material balance of a set with
 // two phases of nearly the same chemical potentials is nearly singular, and its first steps only
 // drop the new phase again. The first placement whose minimised and labelled set lies below W in
-// Gibbs energy by more than rounding replaces W, with LAST the outcome of its minimisation, and
-// the answer is true; otherwise W is untouched.
+// Gibbs energy by more than rounding, with every phase on its lowest root, replaces W, with LAST
+// the outcome of its minimisation, and the answer is true; otherwise W is untouched.
 bool swapped_set(double t, double p, FlashSet& w, const FlashSet& e, int& last, int print_level);
 
 }  // namespace kelmar
