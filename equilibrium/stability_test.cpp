@@ -55,6 +55,10 @@ constexpr double kTrivialWindow = 0.2;       // |RTRIV - 1| below this: trivial
 constexpr double kStalledAbove = 1e-3;       // only a g* above this is far enough from zero
 constexpr double kStalledChange = 1e-13;     // largest change of g* per evaluation, relative
 constexpr int kStalledEvaluations = 2;       // successive evaluations without a larger change
+// Where no stopping rule ends the test, a trial stalled well below zero has converged too: its
+// g* no longer moves, while a component of vanishing mole number can keep its residual above
+// the tolerance for the rest of the iterations (rounding-level rises of g* back its step off).
+constexpr int kNoStoppingRule = 3;           // the first mode without stopping rules
 
 constexpr int kNoSuppliedTrial = 20082;
 constexpr int kNoVerdict = 20083;
@@ -539,7 +543,9 @@ void AXSTAB(double t, double p, int npres, const int* labels, int ispec, double 
       }
 
       // 13. Convergence, at a zero residual or at a stationary point of g* well above zero.
-      if (tr.gstfr > kStalledAbove &&
+      const bool far_from_zero =
+          tr.gstfr > kStalledAbove || (mode >= kNoStoppingRule && tr.gstfr < -kStalledAbove);
+      if (far_from_zero &&
           std::fabs(tr.gstar - gstar_before) <= kStalledChange * std::fabs(tr.gstar))
         ++tr.unchanged;
       else
