@@ -40,25 +40,35 @@ struct SpecifiedSearch {
   int print_level = -1;
 };
 
+// The trial of lowest g* a stability test returned: its phase-table slot, found state and
+// single-root flag (slot 0: no trial).
+struct TestTrial {
+  int slot = 0;
+  int state = 0;
+  Logical sroot = kFalse;
+};
+
 // The stability test of NP phases (LABELS, compositions X (12, NP), fractions BETA) at T, P over
 // every phase group, as the flash's final test runs it (ISPEC and LNTHETA the spec phase and
 // its shift; STREQ the state request of the evaluation for the property specs). ZPH receives
-// the phases' compressibility factors. False when the phases could not be evaluated (the
-// evaluation's entries are in ERR); otherwise INDICATOR is the verdict and the test's own
-// entries are in ERR.
+// the phases' compressibility factors, TRIAL (when given) the trial of lowest g*. False when
+// the phases could not be evaluated (the evaluation's entries are in ERR); otherwise INDICATOR
+// is the verdict and the test's own entries are in ERR.
 bool complete_stability_test(double t, double p, int np, const int* labels, const double* x,
                              const double* beta, int ispec, double lntheta, Logical streq,
-                             double* zph, int& indicator, int print_level, ErrorList& err);
+                             double* zph, int& indicator, int print_level, ErrorList& err,
+                             TestTrial* trial = nullptr);
 
 // True when the search below applies: a temperature sought for an enthalpy or entropy spec.
 bool stable_answer_search_applies(const SpecifiedSearch& s);
 
 // Search for a stable answer of S at pressure P (feed ratio FMIX) from ORIGIN, a value of the
 // free variable without one (an answer that failed the final test, or where a search failed):
-// stable points are sought along the free variable, outward from it in doubling steps and then
+// stable points are sought along the free variable, outward from it in growing steps and then
 // by bisection between stable and unstable points, until two stable points of opposite residual
 // bracket the root; the search across phase-set changes (AXFLSI) then runs from them, and its
-// answer must pass the final test. True with ANSWER (and T, P, FMIX at it) when a stable answer
+// answer must pass the final test. The search ends early where no stable point it could still
+// find would bracket the root. True with ANSWER (and T, P, FMIX at it) when a stable answer
 // was found; its search's warnings are in ERR. False when none was found within the search's
 // evaluations: T, P and FMIX are restored and ANSWER is unchanged.
 bool search_stable_answer(const SpecifiedSearch& s, double origin, double& t, double& p,
