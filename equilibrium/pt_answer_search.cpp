@@ -7,9 +7,11 @@
 // residual of these answers need not rise, nor be continuous: where the candidates cannot hold
 // the equilibrium, the answer changes as the candidates' best set changes. The scan therefore
 // looks for neighbours of opposite sign, outward from the origin in doubling steps, and narrows
-// each such bracket by regula falsi (Illinois weights, bisection whenever two steps did not halve
-// the bracket). A bracket that closes on the rounding of the temperature without a residual in
-// the tolerance straddles a jump; the scan goes on past it.
+// each such bracket by regula falsi (Illinois weights, the point kept a small share inside the
+// bracket, bisection whenever two steps did not halve the bracket). A bracket that closes on the
+// rounding of the temperature without a residual in the tolerance straddles a jump; the scan goes
+// on past it. Along a smooth branch the secant through the first two points lands next to the
+// root: secant steps from them are tried first while they close in on it.
 #include "equilibrium/pt_answer_search.h"
 
 #include <algorithm>
@@ -26,8 +28,11 @@ namespace {
 constexpr double kFirstStep = 1.0;   // first step of the outward scan, K
 constexpr int kEvaluations = 150;    // PT flashes of one search
 constexpr double kRounding = 1e-12;  // relative bracket width below which it holds a jump
-constexpr double kEndShare = 0.01;   // a regula falsi point this close to an end is bisected
+constexpr double kEndShare = 0.01;   // a regula falsi point is kept this share inside the bracket
 constexpr int kRoom = 10;            // entries kept of a PT flash's list
+constexpr double kSecantReach = 16.0;  // secant steps from the first two points stay this near, K
+constexpr int kSecantSteps = 4;        // at most this many of them
+constexpr double kSlopeStep = 1.0e-3;  // difference step of the residual's slope, K
 
 // A point of the search: whether it has a residual, its abscissa and residual.
 struct Point {
@@ -57,6 +62,8 @@ class PtAnswerSearch {
   bool next_pair(int& a, int& b) const;
   void brackets();
   bool narrow(Point a, Point b);
+  void secant_steps(Point a, Point b);
+  Point newton_point(const Point& a);
   bool refine_fall();
 
   const SpecifiedSearch& s_;
@@ -67,6 +74,7 @@ class PtAnswerSearch {
   int evaluations_ = 0;
   bool found_ = false;
   SpecifiedAnswer answer_;          // the answer with the spec, once found
+  SpecifiedAnswer last_;            // the answer of the last point with a residual
   std::array<int, kRoom> codes_{};  // and the entries of its PT flash
   int ncodes_ = 0;
   std::array<Point, kEvaluations> points_{};  // every point evaluated, by abscissa
@@ -130,6 +138,7 @@ Point PtAnswerSearch::evaluate(double x) {
     ncodes_ = own.stored();
     for (int k = 1; k <= ncodes_; ++k) codes_[static_cast<std::size_t>(k - 1)] = own.at(k);
   }
+  last_ = a;
   const Point q{true, x, r};
   insert(q);
   return q;
@@ -195,8 +204,11 @@ bool PtAnswerSearch::narrow(Point a, Point b) {
     const double mid = 0.5 * (a.x + b.x);
     double x = mid;
     if (!bisect) {
+      // The regula falsi point, kept a small share of the bracket inside it: next to an end
+      // it lands just past the root, and the bracket shrinks to that share at once.
+      const double lo = std::min(a.x, b.x) + kEndShare * w, hi = std::max(a.x, b.x) - kEndShare * w;
       const double rf = b.x - fb * (b.x - a.x) / (fb - fa);
-      if (std::fabs(rf - a.x) > kEndShare * w && std::fabs(rf - b.x) > kEndShare * w) x = rf;
+      if (std::isfinite(rf)) x = std::clamp(rf, lo, hi);
     }
     const std::array<double, 4> tries{x, mid, a.x + 0.25 * (b.x - a.x), a.x + 0.75 * (b.x - a.x)};
     Point q;
@@ -249,21 +261,77 @@ bool PtAnswerSearch::refine_fall() {
   return true;
 }
 
+// Secant steps from the points A and B (residuals of one sign, B the later), while each step
+// stays within reach of the origin and more than halves the residual; a step past the root
+// leaves a bracket, which is narrowed at once.
+void PtAnswerSearch::secant_steps(Point a, Point b) {
+  const double x0 = a.x;
+  for (int k = 0; k < kSecantSteps && !done(); ++k) {
+    if (!a.ok || !b.ok || (a.r > 0.0) != (b.r > 0.0) || a.r == b.r) return;
+    const double xs = b.x - b.r * (b.x - a.x) / (b.r - a.r);
+    if (!std::isfinite(xs) || std::fabs(xs - x0) > kSecantReach || xs < s_.xmin || xs > s_.xmax)
+      return;
+    const Point q = evaluate(xs);
+    brackets();
+    if (!q.ok || !(std::fabs(q.r) < 0.5 * std::min(std::fabs(a.r), std::fabs(b.r)))) return;
+    // The next step from the new point and the nearer of the two.
+    if (std::fabs(a.r) < std::fabs(b.r)) b = a;
+    a = b;
+    b = q;
+  }
+}
+
+// The point of a Newton step from A, the last point evaluated, with the slope of the residual
+// of A's phases held fixed (a difference over kSlopeStep; it leaves out the change of the phase
+// amounts, so across a two-phase region the step overshoots, and the bracket takes over).
+// Not evaluated (the result has ok false) where the step is not finite or leaves the reach.
+Point PtAnswerSearch::newton_point(const Point& a) {
+  const Point none{false, a.x, 0.0};
+  if (!a.ok) return none;
+  double r = 0.0;
+  ErrorBuffer<kRoom> residual;
+  set_free(a.x + kSlopeStep);
+  search_evaluators().distribution(t_, p_, last_.np, last_.lbl.data(), last_.beta.data(),
+                                   last_.comp.data(), s_.spec, s_.sval, r, 0, residual);
+  set_free(a.x);
+  const double slope = (r - a.r) / kSlopeStep;
+  if (ERRFAT(residual) || !std::isfinite(slope) || slope == 0.0) return none;
+  const double xn = a.x - a.r / slope;
+  if (!std::isfinite(xn) || std::fabs(xn - a.x) > kSecantReach || xn < s_.xmin || xn > s_.xmax)
+    return none;
+  const Point q = evaluate(xn);
+  brackets();
+  return q;
+}
+
 bool PtAnswerSearch::run(double origin, SpecifiedAnswer& answer, ErrorList& err) {
   const double t0 = t_, p0 = p_, f0 = fmix_;
   const double x0 = std::clamp(origin, s_.xmin, s_.xmax);
 
   // Outward from the origin in doubling steps to the bounds, each new pair of opposite sign
   // narrowed at once; then the falls, nearest the spec first.
-  evaluate(x0);
+  // From the first point a Newton step with the slope of its phases, and secant steps from
+  // there while they close in, are tried first.
+  const Point first = evaluate(x0);
+  bool secant_tried = false;
+  if (!done()) {
+    const Point q = newton_point(first);
+    if (q.ok && !done()) {
+      secant_tried = true;
+      secant_steps(first, q);
+    }
+  }
   std::array<bool, 2> open{x0 < s_.xmax, x0 > s_.xmin};
   for (double step = kFirstStep; !done() && (open[0] || open[1]); step *= 2.0) {
     for (std::size_t side = 0; side < 2 && !done(); ++side) {
       if (!open[side]) continue;
       const double x = side == 0 ? std::min(x0 + step, s_.xmax) : std::max(x0 - step, s_.xmin);
       open[side] = x < s_.xmax && x > s_.xmin;
-      evaluate(x);
+      const Point q = evaluate(x);
       brackets();
+      if (secant_tried || done()) continue;
+      secant_tried = true;
+      secant_steps(first, q);
     }
   }
   while (!done() && refine_fall()) brackets();
