@@ -44,6 +44,7 @@ constexpr int kTableSize = 30;          // points of the continued fraction
 constexpr double kJumpFactor = 50.0;    // bracket slope over outer slope that marks a jump
 constexpr double kVolumeJumpFactor = 500000.0;
 constexpr int kMoves = 3;               // moves of a bracket trial or probe without a residual
+constexpr int kLabellingFailed = 20329; // a trial whose phases the candidates cannot label
 
 // Step of the three-point extrapolation when all three abscissae coincide.
 double coincident_step(int ftype) {
@@ -111,14 +112,15 @@ class BoundaryLocation {
   // A point inside a bracket where the equilibrium has no residual (its minimisation broke
   // down there, as it may next to a three-phase line) is no reason to give up the bracket:
   // the trial at xnew_ (the current distribution predicted there) is moved half way toward
-  // the abscissa TOWARD inside the bracket, at most kMoves times. True when a trial gave a
-  // residual; xnew_ is its abscissa.
+  // the abscissa TOWARD inside the bracket, at most kMoves times. A trial whose phases the
+  // candidates cannot label is not moved: there the candidates cannot hold the equilibrium, and
+  // a move meets the same limit again. True when a trial gave a residual; xnew_ is its abscissa.
   bool bracket_trial(double toward) {
     for (int k = 0;; ++k) {
       set_free(xnew_);
       predict_current();
       if (!trial(current_, res_, true)) return true;
-      if (k == kMoves) return false;
+      if (k == kMoves || ERRHAS(ev_, kLabellingFailed)) return false;
       xnew_ += 0.5 * (toward - xnew_);
     }
   }
@@ -129,7 +131,7 @@ class BoundaryLocation {
       set_free(xp);
       path_search::copy(from, current_);
       if (!trial(current_, res_, true)) return true;
-      if (k == kMoves) return false;
+      if (k == kMoves || ERRHAS(ev_, kLabellingFailed)) return false;
       xp += 0.5 * (x_end - xp);
     }
   }
