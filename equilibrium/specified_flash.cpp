@@ -274,13 +274,44 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
     return search_stable_answer(search, origin(), t, p, fmix0, answer, found) &&
            take_answer(answer, found);
   };
+  bool pt_searched = false;
   auto take_any_answer = [&]() {
     if (take_stable_answer()) return true;
     SpecifiedAnswer answer;
     ErrorBuffer<kAnswerSearchRoom> found;
+    pt_searched = true;
     return search_pt_answer(search, FlashFeed{slot, n, feeds, maxph}, origin(), t, p, fmix0,
                             answer, found) &&
            take_answer(answer, found);
+  };
+  // After an answer that failed the final test, where no stable answer was found: the PT
+  // flash's answer with the spec, taken only when it passes the same test (the point
+  // evaluations of the searches can miss a phase that the PT flash finds).
+  auto take_stable_pt_answer = [&]() {
+    if (pt_searched || !pt_answer_search_applies(search)) return false;
+    pt_searched = true;
+    const double t0 = t, p0 = p, f0 = fmix0;
+    SpecifiedAnswer answer;
+    ErrorBuffer<kAnswerSearchRoom> found;
+    if (!search_pt_answer(search, FlashFeed{slot, n, feeds, maxph}, origin(), t, p, fmix0, answer,
+                          found))
+      return false;
+    int verdict = 0;
+    ErrorBuffer<kAnswerSearchRoom> test;
+    if (complete_stability_test(t, p, answer.np, answer.lbl.data(), answer.comp.data(),
+                                answer.beta.data(), 0, 0.0, to_logical(code >= -4 && code <= -1),
+                                answer.zph.data(), verdict, print_level, test) &&
+        !ERRFAT(test) && verdict >= 0) {
+      answer.complete = kTrue;
+      answer.indicator = verdict;
+      answer.ispec = 0;
+      answer.lntheta = 0.0;
+      return take_answer(answer, found);
+    }
+    t = t0;
+    p = p0;
+    fmix0 = f0;
+    return false;
   };
 
   if (ftype == 5) {
@@ -414,7 +445,7 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
       complete = kTrue;
       // An unstable answer is not accepted while a stable one with the spec can be found.
       if (indicator < 0) {
-        if (!stable_searched && take_stable_answer())
+        if ((!stable_searched && take_stable_answer()) || take_stable_pt_answer())
           nout = npl;
         else
           err.append(kUnstableResult);
