@@ -163,6 +163,10 @@ const std::vector<FlashCase>& flash_cases() {
        {kMethane, kEthane, kPropane, kButane, kCarbonDioxide, kHydrogen, kWater, kMethanol,
         kBenzene, kToluene, kBiphenyl, kC30Plus},
        std::vector<double>(12, 1.0 / 12.0), 500.0, 5e6, 2},
+      // States the candidates cannot hold: two liquids without water (one liquid candidate);
+      // the flash answers one liquid with its warning.
+      {"methanol-butane-two-liquids", {kMethanol, kButane}, {0.2, 0.8}, 250.0, 1e5, 1},
+      {"methanol-c30-two-liquids", {kMethanol, kC30Plus}, {0.5, 0.5}, 300.0, 1e5, 1},
   };
   return cases;
 }
@@ -221,10 +225,10 @@ void BM_PPPTFLASH(benchmark::State& state) {
   state.counters["phprop"] = benchmark::Counter(static_cast<double>(phprop_calls - before),
                                                 benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PPPTFLASH)->ArgName("case")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PPPTFLASH)->ArgName("case")->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 // The PH flash at the total enthalpy of the PT result of the single- and two-phase cases, the
-// condensate and the twelve compounds at 500 K.
+// condensate, the twelve compounds at 500 K and the two states the candidates cannot hold.
 void BM_PPPHFLASH(benchmark::State& state) {
   initialise_once();
   const FlashCase& c = flash_cases()[static_cast<std::size_t>(state.range(0))];
@@ -247,7 +251,15 @@ void BM_PPPHFLASH(benchmark::State& state) {
                                                 benchmark::Counter::kAvgIterations);
   if (t < c.t - 1e-3 || t > c.t + 1e-3) state.SkipWithError("PH temperature off");
 }
-BENCHMARK(BM_PPPHFLASH)->ArgName("case")->Arg(0)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PPPHFLASH)
+    ->ArgName("case")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(7)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelmar
