@@ -5,8 +5,10 @@
 // temperature and phases from PT flashes on both sides of it), and PT answers whose enthalpy
 // misled the flash before (model-limited answers at a false temperature, a start where the
 // candidates cannot hold the equilibrium, a feed of 1e-11 mol). Every answer must have status 0,
-// return the known temperature within 1e-3 K and pass the independent stability check; feeds
-// scaled by 1e-12 and by 1e3 must give the normalised feed's temperature within 1e-4 K.
+// return the known temperature within 1e-3 K, have every phase on the lowest root of its
+// composition and pass the independent stability check, and so must the PT answers whose
+// enthalpies the flash is given; feeds scaled by 1e-12 and by 1e3 must give the normalised
+// feed's temperature within 1e-4 K.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/ph_flash_support.h"
+#include "tests/support/pt_flash_checks.h"
 #include "tests/support/robustness_grid.h"
 #include "tests/support/tangent_plane_check.h"
 
@@ -32,8 +35,15 @@ constexpr double kSplitTolerance = 1e-4;        // mol per mol of feed, against 
 const char* const kNames[12] = {"methane", "ethane", "propane", "butane", "CO2", "H2",
                                 "water", "methanol", "benzene", "toluene", "biphenyl", "C30+"};
 
+// A PT or PH answer with a phase off the lowest root of its composition, or without a root of
+// its kind: what on_lowest_roots says of it (empty when every phase is on its lowest root).
+std::string off_lowest_roots(const AnswerPhases& a) {
+  const ::testing::AssertionResult roots = on_lowest_roots(a);
+  return roots ? std::string() : std::string("off its lowest roots ") + roots.message();
+}
+
 // What is wrong with a PH answer (empty when nothing): its status, codes, temperature against
-// T0, and the independent stability check.
+// T0, the lowest roots of its phases, and the independent stability check.
 std::string judge(const PhResult& r, const std::vector<int>& idx, const std::vector<double>& z,
                   double p, double t0) {
   char line[256];
@@ -46,6 +56,8 @@ std::string judge(const PhResult& r, const std::vector<int>& idx, const std::vec
     std::snprintf(line, sizeof line, "T %.9f against %.9f", r.t, t0);
     return line;
   }
+  const std::string roots = off_lowest_roots(answer_of(r, idx, z, p));
+  if (!roots.empty()) return roots;
   const StabilityVerdict v = check_stability(answer_of(r, idx, z, p));
   if (!v.evaluated) return "the answer's phases cannot be evaluated";
   if (v.unstable()) {
@@ -56,13 +68,16 @@ std::string judge(const PhResult& r, const std::vector<int>& idx, const std::vec
   return "";
 }
 
-// The PH flash at the total enthalpy of the PT answer at T0 (which must be a clean equilibrium).
+// The PH flash at the total enthalpy of the PT answer at T0 (which must be a clean equilibrium
+// with every phase on its lowest root).
 std::string round_trip(const std::vector<int>& idx, const std::vector<double>& z, double p,
                        double t0, double& t_found) {
   const PtResult pt = pt_flash(idx, z, t0, p);
   double h = 0.0;
   if (pt.status != 0 || !interface_codes().empty() || !total_enthalpy(pt, h))
     return "no clean PT reference";
+  const std::string roots = off_lowest_roots(answer_of(pt));
+  if (!roots.empty()) return "PT reference " + roots;
   const PhResult r = ph_flash(idx, z, p, h);
   t_found = r.t;
   return judge(r, idx, z, p, t0);
@@ -385,6 +400,7 @@ TEST(PhFlashHardCases, EnthalpiesOfModelLimitedAnswers) {
       double h = 0.0;
       ASSERT_EQ(pt.status, 0) << c.name << " at T0 " << dt;
       ASSERT_TRUE(grid_total_enthalpy(pt, h)) << c.name << " at T0 " << dt;
+      EXPECT_TRUE(on_lowest_roots(answer_of(pt))) << "PT answer of " << c.name << " at T0 " << dt;
       const bool pt_stable = !pt_warned && !check_stability(answer_of(pt)).unstable();
       const PhResult r = ph_flash(c.idx, c.z, c.p, h);
       const std::string where = std::string(c.name) + " at T0 " + (dt >= 0.0 ? "+ " : "- ") +
@@ -401,6 +417,7 @@ TEST(PhFlashHardCases, EnthalpiesOfModelLimitedAnswers) {
       EXPECT_TRUE(v.lnphi_ok) << where;
       EXPECT_LE(v.balance, kBalanceTolerance) << where;
       EXPECT_LE(v.fugacity, kFugacityTolerance) << where;
+      EXPECT_TRUE(on_lowest_roots(answer_of(r, c.idx, c.z, c.p))) << where;
       const StabilityVerdict check = check_stability(answer_of(r, c.idx, c.z, c.p));
       EXPECT_TRUE(check.evaluated) << where;
       if (check.unstable()) {
@@ -447,6 +464,7 @@ TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
     double h = 0.0;
     ASSERT_EQ(pt.status, 0) << c.name;
     ASSERT_TRUE(total_enthalpy(pt, h)) << c.name;
+    EXPECT_TRUE(on_lowest_roots(answer_of(pt))) << c.name;
     cases.push_back({c.name, c.idx, c.z, c.p, h});
   }
   const double water_pc = tangent_plane::compound_constant(kWater, "CRITICALPRESSURE");
@@ -474,6 +492,7 @@ TEST(PhFlashHardCases, ScaledFeedsGiveTheTemperatureOfTheNormalisedFeed) {
       ASSERT_EQ(r.status, 0) << c.name << " x " << scale;
       EXPECT_TRUE(r.codes.empty()) << c.name << " x " << scale;
       EXPECT_NEAR(r.t, one.t, kScaleTolerance) << c.name << " x " << scale;
+      EXPECT_TRUE(on_lowest_roots(answer_of(r, c.idx, zs, c.p))) << c.name << " x " << scale;
       worst = std::max(worst, std::fabs(r.t - one.t));
       ASSERT_EQ(r.np, one.np) << c.name << " x " << scale;
       for (int k = 0; k < r.np; ++k)

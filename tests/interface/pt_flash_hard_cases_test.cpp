@@ -1,9 +1,10 @@
-// PPPTFLASH on hard cases, judged by the independent stability check: states a hair's breadth
-// from three-phase lines and boundaries (an incipient phase of 1e-5 of the feed), near-critical
-// pure compounds, mixtures of the PH flash's hard cases; and sets unstable against a trial that
-// has no room in its group, where the flash places an unstable trial where a candidate can
-// hold it, in a free candidate or in place of a present phase, when that lowers the Gibbs
-// energy, and keeps its warning where the set still cannot be extended.
+// PPPTFLASH on hard cases, judged by the independent stability check and the check that every
+// phase lies on the lowest root of its composition: states a hair's breadth from three-phase
+// lines and boundaries (an incipient phase of 1e-5 of the feed), near-critical pure compounds,
+// mixtures of the PH flash's hard cases; and sets unstable against a trial that has no room in
+// its group, where the flash places an unstable trial where a candidate can hold it, in a free
+// candidate or in place of a present phase, when that lowers the Gibbs energy, and keeps its
+// warning where the set still cannot be extended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,7 @@ TEST(PtFlashHardCases, FreeVapourHoldsTheTrialItsGroupHasNoRoomFor) {
   EXPECT_GT(r.X(4, s.l), 0.99);  // the liquid mostly methanol
   EXPECT_LT(result_g(r), single_phase_g(r, kLiquidPhase) - 1e-4);
   expect_stable(r);
+  expect_on_lowest_roots(r);
 }
 
 // Methanol, hydrogen and traces of methane and C30+ at 231.9 K and 9.86 MPa: a vapour with a
@@ -97,6 +99,7 @@ TEST(PtFlashHardCases, TrialTakesThePlaceOfATracePhaseOfItsGroup) {
   ASSERT_TRUE(check.evaluated);
   EXPECT_TRUE(check.unstable());  // against the C30+ liquid
   EXPECT_FALSE(check.missed_holdable());
+  expect_on_lowest_roots(r);
 }
 
 // Three-phase lines of the package at fixed pressure, found by bisection on the flash's answer:
@@ -158,7 +161,8 @@ class PtFlashHardTable : public ::testing::TestWithParam<FlashCase> {};
 
 // The expected phases, an equilibrium of them (expect_equilibrium: material balance, equal
 // ln(x phi) of every component present in two phases, below every single phase, stable against
-// the engine's own test), and stable by the independent check.
+// the engine's own test), stable by the independent check, and every phase on the lowest root
+// of its composition.
 TEST_P(PtFlashHardTable, IsTheStableEquilibriumOfTheExpectedPhases) {
   ASSERT_TRUE(initialise_package());
   const FlashCase& c = GetParam();
@@ -173,6 +177,7 @@ TEST_P(PtFlashHardTable, IsTheStableEquilibriumOfTheExpectedPhases) {
     EXPECT_EQ(sorted_present(r), want);
   }
   expect_stable(r);
+  expect_on_lowest_roots(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PtFlashHardTable, ::testing::ValuesIn(hard_cases()),

@@ -3,8 +3,8 @@
 // incipient phase holds a tiny share of the feed, or a phase that is vanishing has nearly the
 // chemical potentials of the phases that stay, and every temperature must still give the
 // equilibrium: status 0, material balance, equal fugacities, a Gibbs energy below every single
-// phase, stable by the engine's own test and by the independent check, and the phase set of
-// one side of the point or both together.
+// phase, stable by the engine's own test and by the independent check, every phase on the
+// lowest root of its composition, and the phase set of one side of the point or both together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,6 +113,7 @@ TEST_P(PtFlashNearThreePhasePoint, EveryTemperatureIsTheStableEquilibrium) {
     EXPECT_TRUE(got == c.below || got == c.above || got == both)
         << ::testing::PrintToString(got);
     expect_stable(r);
+    expect_on_lowest_roots(r);
   }
 }
 

@@ -1,9 +1,11 @@
 // The checks of a PT flash result as an equilibrium, for tests of the real package: status 0,
 // amounts and compositions normalised, material balance, equal ln(x phi) of every component
 // present in two phases, a Gibbs energy below that of every single phase at the feed, and
-// stable against a new stability test of the engine over every phase group. Every phase is
-// evaluated with state request REQUEST: 2002 as the property exports evaluate it (a
-// substitute volume where the phase's root is missing), 0 at true roots of the phase's kind.
+// stable against a new stability test of the engine over every phase group (every phase
+// evaluated with state request REQUEST: 2002 as the property exports evaluate it, a substitute
+// volume where the phase's root is missing; 0 at true roots of the phase's kind). Beside them,
+// the expectations that every phase of an answer lies on the lowest root of its composition
+// and that the independent tangent-plane check finds it stable.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +13,29 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/lowest_root_check.h"
 #include "tests/support/pt_flash_support.h"
 #include "tests/support/tangent_plane_check.h"
 
 namespace kelmar::testing {
+
+// Every phase of answer A lies on the lowest root of its composition (lowest_root_check.h);
+// otherwise the state and each phase with its label, amount, both Z and the excess of its own
+// root over the other.
+inline ::testing::AssertionResult on_lowest_roots(const AnswerPhases& a) {
+  const LowestRootVerdict v = check_lowest_roots(a);
+  if (v.holds()) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult fail = ::testing::AssertionFailure();
+  fail << "at T " << a.t << " K, P " << a.p << " Pa: ";
+  if (v.np == 0) return fail << "no phases to judge";
+  if (v.off > 0)
+    fail << v.off << " of " << v.np << " phases off their lowest root (the worst by " << v.worst
+         << " RT per mole); ";
+  if (v.not_evaluated > 0) fail << v.not_evaluated << " without a root of their kind; ";
+  return fail << describe_roots(v);
+}
+inline void expect_on_lowest_roots(const AnswerPhases& a) { EXPECT_TRUE(on_lowest_roots(a)); }
+inline void expect_on_lowest_roots(const PtResult& r) { expect_on_lowest_roots(answer_of(r)); }
 
 // The independent tangent-plane check finds the PT answer R stable (its phases evaluated, no
 // trial below its tolerance); otherwise the lowest trial is named.
