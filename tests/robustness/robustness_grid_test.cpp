@@ -24,6 +24,11 @@
 //       component present in both, traces included;
 //   (f) PH answers whose total enthalpy misses the PT answer's by more than the PH flash's
 //       tolerance (1e-3 J per mole of feed), at whatever temperature they lie.
+//   (g) PT answers, and apart PH answers, with a phase off the lowest root of its composition
+//       (a liquid held on the vapour root, or a vapour on the liquid root, where the other root
+//       lies lower in Gibbs energy), or with a phase that has no root of its label's kind; the
+//       same on the grid of the earlier seed, over every PT answer (warned or not) and every PH
+//       answer it runs.
 // A PT answer that is unstable only where its candidates cannot hold the trial (a second
 // liquid without water, a vapour whose root vanishes on the way) is model-limited and counted
 // apart; the PH flash at its enthalpy may then legitimately end at a stable answer of another
@@ -62,13 +67,15 @@ constexpr bool kAssertPhStability = true;        // (b)
 constexpr bool kAssertPhConverges = true;        // (c)
 constexpr bool kAssertPhTemperature = true;      // (d)
 constexpr bool kAssertPhEnthalpy = true;         // (f)
+// Counts of both flashes on both grids:
+constexpr bool kAssertLowestRoots = true;        // (g)
 
 constexpr double kDroppedFractionLimit = 6e-18;
 constexpr int kRoundTripPoints = KELMAR_ROUND_TRIP_POINTS;
 constexpr int kShown = 10;  // points described per failing class
 
 std::string describe(int k, const GridPoint& pt, const PointVerdict& v) {
-  char line[1400];
+  char line[1600];
   int used = std::snprintf(line, sizeof line,
                            "point %d T %.17g K P %.17g Pa: PT status %d np %d balance %.3g "
                            "fugacity %.3g ln f %.3g dropped %.3g",
@@ -99,7 +106,11 @@ std::string describe(int k, const GridPoint& pt, const PointVerdict& v) {
   for (int c : v.ph_codes) add(" %d", c);
   add("%s", "; feed");
   for (std::size_t i = 0; i < pt.idx.size(); ++i) add(" %d:%.17g", pt.idx[i], pt.z[i]);
-  return line;
+  std::string text = line;
+  if (v.pt_status == 0 && !v.pt_roots.holds()) text += "; PT roots: " + describe_roots(v.pt_roots);
+  if (v.ph_run && v.ph_status == 0 && !v.ph_roots.holds())
+    text += "; PH roots: " + describe_roots(v.ph_roots);
+  return text;
 }
 
 // The points of one class: their count and the first few of them.
@@ -115,6 +126,56 @@ struct Tally {
   }
 };
 
+// The answers of both flashes at the points of one grid with a phase off its lowest root, or
+// with a phase the lowest-root check could not evaluate (a phase without a root of its kind).
+struct RootTallies {
+  Tally pt_off, pt_unchecked, ph_off, ph_unchecked;
+  int pt_checked = 0, ph_checked = 0;
+  double pt_worst = 0.0, ph_worst = 0.0;
+  void add(int k, const GridPoint& pt, const PointVerdict& v) {
+    if (v.pt_status == 0) {
+      ++pt_checked;
+      if (!v.pt_roots.evaluated) pt_unchecked.add(k, pt, v);
+      if (v.pt_roots.off_lowest()) {
+        pt_off.add(k, pt, v);
+        pt_worst = std::max(pt_worst, v.pt_roots.worst);
+      }
+    }
+    if (v.ph_run && v.ph_status == 0) {
+      ++ph_checked;
+      if (!v.ph_roots.evaluated) ph_unchecked.add(k, pt, v);
+      if (v.ph_roots.off_lowest()) {
+        ph_off.add(k, pt, v);
+        ph_worst = std::max(ph_worst, v.ph_roots.worst);
+      }
+    }
+  }
+  void print() const {
+    const char* mark = kAssertLowestRoots ? "" : " [printed only]";
+    std::printf("  (g) lowest roots of %d PT and %d PH answers with status 0%s:\n", pt_checked,
+                ph_checked, mark);
+    pt_off.print("PT answers with a phase off its lowest root");
+    std::printf("    their largest excess over the lower root: %.3g RT per mole of phase\n",
+                pt_worst);
+    pt_unchecked.print("PT answers with a phase without a root of its kind");
+    ph_off.print("PH answers with a phase off its lowest root");
+    std::printf("    their largest excess over the lower root: %.3g RT per mole of phase\n",
+                ph_worst);
+    ph_unchecked.print("PH answers with a phase without a root of its kind");
+  }
+  void record() const {
+    ::testing::Test::RecordProperty("pt_off_lowest_root", pt_off.count);
+    ::testing::Test::RecordProperty("ph_off_lowest_root", ph_off.count);
+  }
+  void expect_none() const {
+    if (!kAssertLowestRoots) return;
+    EXPECT_EQ(pt_off.count, 0);
+    EXPECT_EQ(pt_unchecked.count, 0);
+    EXPECT_EQ(ph_off.count, 0);
+    EXPECT_EQ(ph_unchecked.count, 0);
+  }
+};
+
 TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
   ASSERT_TRUE(initialise_package());
   const std::vector<GridPoint> grid = robustness_grid(KELMAR_GRID_POINTS);
@@ -127,6 +188,7 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
   Tally pt_not_equilibrium, pt_failed, pt_stability, pt_unchecked, pt_model_limited;
   Tally ph_stability, ph_failed, ph_failed_after_unstable, ph_temperature, ph_elsewhere,
       ph_other_after_unstable, ph_enthalpy, trace_fugacity;
+  RootTallies roots;
   double worst_ph_enthalpy = 0.0, worst_other_enthalpy = 0.0;
   long evaluations = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -134,6 +196,7 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
     const int k = static_cast<int>(p);
     const GridPoint& pt = grid[p];
     const PointVerdict v = judge_point(pt);
+    roots.add(k, pt, v);
     if (v.pt_status != 0) {
       pt_failed.add(k, pt, v);
       continue;
@@ -255,8 +318,10 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
   std::printf("  (f) worst |H - H_PT| of a PH answer: %.3g J/mol (limit %.0e)%s\n", worst_ph_enthalpy,
               kEnthalpyTolerance, kAssertPhEnthalpy ? "" : " [printed only]");
   ph_enthalpy.print("    beyond the limit");
+  roots.print();
 
   RecordProperty("points", static_cast<int>(grid.size()));
+  roots.record();
   RecordProperty("pt_stability_failures", pt_stability.count);
   RecordProperty("ph_stability_failures", ph_stability.count);
   RecordProperty("ph_failures", ph_failed.count);
@@ -284,10 +349,12 @@ TEST(RobustnessGrid, EveryAnswerIsAStableEquilibriumOfItsPhases) {
   if (kAssertPhEnthalpy) {
     EXPECT_EQ(ph_enthalpy.count, 0);
   }
+  roots.expect_none();
 }
 
 // The grid of the earlier seed, judged without the stability check: every PT answer an
-// equilibrium of its phases, and the round trip of every one without a documented warning.
+// equilibrium of its phases, and the round trip of every one without a documented warning;
+// every PT answer, and every PH answer of a round trip, on the lowest roots of its phases.
 TEST(RobustnessGrid, EveryFlashIsAnEquilibriumAndEveryPhFlashFindsItsTemperature) {
   ASSERT_TRUE(initialise_package());
   const std::vector<GridPoint> grid = robustness_grid(kRoundTripPoints, kDigestGridSeed);
@@ -297,9 +364,11 @@ TEST(RobustnessGrid, EveryFlashIsAnEquilibriumAndEveryPhFlashFindsItsTemperature
   double worst_balance = 0.0, worst_fugacity = 0.0, worst_ln = 0.0, worst_t = 0.0;
   double worst_dropped = 0.0;
   double warned_balance = 0.0, warned_fugacity = 0.0;
+  RootTallies roots;
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t k = 0; k < grid.size(); ++k) {
     const PointVerdict v = judge_point(grid[k], false);
+    roots.add(static_cast<int>(k), grid[k], v);
     if (v.documented_warning && v.pt_status == 0) {
       ++warned;
       for (int c : v.pt_codes)
@@ -339,12 +408,15 @@ TEST(RobustnessGrid, EveryFlashIsAnEquilibriumAndEveryPhFlashFindsItsTemperature
               "worst PH |T - T0| %.3g K (limit %.0e)\n",
               worst_balance, kBalanceTolerance, worst_fugacity, kFugacityTolerance, worst_ln,
               worst_dropped, worst_t, kTemperatureTolerance);
+  roots.print();
   RecordProperty("points", static_cast<int>(grid.size()));
   RecordProperty("passed", passed);
   RecordProperty("judged", judged);
   RecordProperty("warned", warned);
+  roots.record();
   EXPECT_EQ(passed, judged);
   EXPECT_GT(judged, static_cast<int>(grid.size()) / 2);
+  roots.expect_none();
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // standard, so the grid is the same with every compiler). Each point is judged by the checks of
 // an equilibrium through the exports: the PT flash's status and warnings, its material balance,
 // equal fugacities x_i phi_i across its phases, the independent stability check of its answer
-// (tests/support/tangent_plane_check.h), and the PH flash at its total enthalpy with the
-// stability check of that answer too.
+// (tests/support/tangent_plane_check.h), the check that every phase lies on the lowest root of
+// its composition (tests/support/lowest_root_check.h), and the PH flash at its total enthalpy
+// with both checks of that answer too.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/lowest_root_check.h"
 #include "tests/support/ph_flash_support.h"
 #include "tests/support/tangent_plane_check.h"
 
@@ -83,6 +85,8 @@ struct PointVerdict {
   double ph_error = 0.0;             // |T_PH - T|
   double ph_enthalpy_error = 0.0;    // |H of the PH answer - H of the PT answer| (J/mol of feed)
   StabilityVerdict ph_check;         // the stability check of a status-0 PH answer
+  LowestRootVerdict pt_roots;        // the lowest-root check of a status-0 PT answer
+  LowestRootVerdict ph_roots;        // the same of a status-0 PH answer
 };
 
 // Total enthalpy per mole of feed (J/mol, IGSW 0: ideal-gas parts included) of a PT result, by
@@ -191,7 +195,8 @@ inline PtResult result_of(const PhResult& ph, const std::vector<int>& idx,
 
 // Judge point PT: the PT flash, its checks, and the PH flash at its total enthalpy (PHPROP with
 // IGSW 0). With STABILITY the PH flash runs warned or not and the stability check judges both
-// answers; without it the PH flash runs only after an answer without a documented warning.
+// answers; without it the PH flash runs only after an answer without a documented warning. The
+// lowest-root check judges every status-0 answer of either flash, warned or not.
 inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
   PointVerdict v;
   const PtResult r = pt_flash(pt.idx, pt.z, pt.t, pt.p);
@@ -200,6 +205,7 @@ inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
   for (int c : v.pt_codes) v.documented_warning = v.documented_warning || is_documented_pt_warning(c);
   if (r.status != 0) return v;
   judge_equilibrium(r, v);
+  v.pt_roots = check_lowest_roots(answer_of(r));
   if (stability) v.pt_check = check_stability(answer_of(r));
   if (!stability && v.documented_warning) return v;
   double h = 0.0;
@@ -220,6 +226,7 @@ inline PointVerdict judge_point(const GridPoint& pt, bool stability = true) {
         grid_total_enthalpy(result_of(ph, pt.idx, pt.z, pt.p), h_ph) ? std::fabs(h_ph - h) : INFINITY;
     if (std::isnan(v.ph_enthalpy_error)) v.ph_enthalpy_error = INFINITY;
   }
+  if (ph.status == 0) v.ph_roots = check_lowest_roots(answer_of(ph, pt.idx, pt.z, pt.p));
   if (stability && ph.status == 0) v.ph_check = check_stability(answer_of(ph, pt.idx, pt.z, pt.p));
   return v;
 }
