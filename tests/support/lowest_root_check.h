@@ -1,5 +1,5 @@
 // An independent check that every phase of a flash answer lies on the root of the cubic of
-// lowest Gibbs energy for its composition, with no part of the equilibrium engine. A phase is
+// lowest Gibbs energy for its composition, using nothing of the equilibrium engine. A phase is
 // returned under a label only on the root of that label's kind (the vapour root for VAPOUR,
 // the liquid root for LIQUID and AQUEOUSLIQUID), and only where that root is the lowest of its
 // composition or the only one: a liquid held on the vapour root (or a vapour on the liquid
@@ -200,30 +200,30 @@ inline double answer_g_on_own_roots(const LowestRootVerdict& v) {
 // its own root, marked where it is off its lowest root or has no root of its own kind.
 inline std::string describe_roots(const LowestRootVerdict& v) {
   std::string s;
-  char part[200];
+  char piece[200];
   for (int k = 0; k < v.np; ++k) {
     const PhaseRoots& r = v.roots[static_cast<std::size_t>(k)];
     const bool vapour = r.phase == kVapourPhase;
     if (!r.evaluated()) {
-      std::snprintf(part, sizeof part, "%s%s %.6g: no %s root", k > 0 ? "; " : "",
+      std::snprintf(piece, sizeof piece, "%s%s %.6g: no %s root", k > 0 ? "; " : "",
                     phase_label(r.phase), r.amount,
                     vapour ? "vapour" : "liquid");
     } else if (!r.distinct) {
-      std::snprintf(part, sizeof part, "%s%s %.6g: Z %.6g, the only root%s", k > 0 ? "; " : "",
+      std::snprintf(piece, sizeof piece, "%s%s %.6g: Z %.6g, the only root%s", k > 0 ? "; " : "",
                     phase_label(r.phase), r.amount, r.own.z,
                     r.own.single ? " (single)" : "");
     } else {
-      std::snprintf(part, sizeof part, "%s%s %.6g: Z %.6g, %s root Z %.6g, excess %.6g%s",
+      std::snprintf(piece, sizeof piece, "%s%s %.6g: Z %.6g, %s root Z %.6g, excess %.6g%s",
                     k > 0 ? "; " : "", phase_label(r.phase),
                     r.amount, r.own.z, vapour ? "liquid" : "vapour",
                     r.other.z, r.excess, r.off() ? " OFF ITS LOWEST ROOT" : "");
     }
-    s += part;
+    s += piece;
     if (r.off() || !r.evaluated()) {
       s += " (x";
       for (double xi : r.x) {
-        std::snprintf(part, sizeof part, " %.4g", xi);
-        s += part;
+        std::snprintf(piece, sizeof piece, " %.4g", xi);
+        s += piece;
       }
       s += ")";
     }
