@@ -58,16 +58,7 @@ const std::vector<PureCase>& pure_cases() {
 
 // One phase of pure compound C under interface phase PHASE.
 AnswerPhases pure_answer(const PureCase& c) {
-  AnswerPhases a;
-  a.t = c.t;
-  a.p = c.p;
-  a.idx = {c.compound};
-  a.z = {1.0};
-  a.np = 1;
-  a.present = {c.phase, -1, -1};
-  a.amounts = {1.0, 0.0, 0.0};
-  a.x = {1.0, 0.0, 0.0};
-  return a;
+  return feed_as_one_phase(c.t, c.p, {c.compound}, {1.0}, c.phase);
 }
 
 TEST(LowestRootCheck, JudgesEachLabelOfAPureCompoundByItsRoots) {

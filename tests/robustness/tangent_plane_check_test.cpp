@@ -68,15 +68,8 @@ TEST(TangentPlaneCheck, CoexistingPhaseLiesOnTheTangentPlane) {
 // the Gibbs energy, and the check finds it among its liquid trials.
 TEST(TangentPlaneCheck, FindsASinglePhaseThatMustSplitUnstable) {
   ASSERT_TRUE(initialise_package());
-  AnswerPhases a;
-  a.t = 300.0;
-  a.p = 1e6;
-  a.idx = {kMethane, kWater};
-  a.z = {0.5, 0.5};
-  a.np = 1;
-  a.present = {kVapourPhase, -1, -1};
-  a.amounts = {1.0, 0.0, 0.0};
-  a.x = {0.5, 0.5, 0.0, 0.0, 0.0, 0.0};
+  const AnswerPhases a =
+      feed_as_one_phase(300.0, 1e6, {kMethane, kWater}, {0.5, 0.5}, kVapourPhase);
   const StabilityVerdict v = check_stability(a);
   ASSERT_TRUE(v.evaluated);
   ASSERT_TRUE(v.unstable());
@@ -101,19 +94,11 @@ TEST(TangentPlaneCheck, FindsASinglePhaseThatMustSplitUnstable) {
 // flash of the two reaches a lower equilibrium with a vapour of about 0.33 %.
 TEST(TangentPlaneCheck, FindsTheLowerEquilibriumAFreeCandidateHolds) {
   ASSERT_TRUE(initialise_package());
-  AnswerPhases a;
-  a.t = 368.68615477821686;
-  a.p = 16893572.109377865;
-  a.idx = {kEthane, kHydrogen, kToluene, kButane, kMethanol};
-  a.z = {0.072594406049679289, 0.00052737181809163177, 0.0013444784709702828,
-         0.0028665538496172988, 7.8309000053326683};
-  double total = 0.0;
-  for (double zi : a.z) total += zi;
-  a.np = 1;
-  a.present = {kLiquidPhase, -1, -1};
-  a.amounts = {total, 0.0, 0.0};
-  a.x.assign(15, 0.0);
-  for (std::size_t i = 0; i < 5; ++i) a.x[i] = a.z[i] / total;
+  const AnswerPhases a = feed_as_one_phase(
+      368.68615477821686, 16893572.109377865, {kEthane, kHydrogen, kToluene, kButane, kMethanol},
+      {0.072594406049679289, 0.00052737181809163177, 0.0013444784709702828,
+       0.0028665538496172988, 7.8309000053326683},
+      kLiquidPhase);
   const StabilityVerdict v = check_stability(a);
   ASSERT_TRUE(v.evaluated);
   EXPECT_LT(v.lowest_liquid.tm, -1.0);
@@ -141,15 +126,8 @@ TEST(TangentPlaneCheck, AFreeVapourHoldsNoTrialWhoseLowestRootIsALiquid) {
   for (const Case& c : {Case{"methanol and C30+", kPseudoC30, 0.5, 300.0, 1e5},
                         Case{"methanol and butane", kButane, 0.2, 250.0, 1e5}}) {
     SCOPED_TRACE(c.name);
-    AnswerPhases a;
-    a.t = c.t;
-    a.p = c.p;
-    a.idx = {kMethanol, c.hydrocarbon};
-    a.z = {c.methanol, 1.0 - c.methanol};
-    a.np = 1;
-    a.present = {kLiquidPhase, -1, -1};
-    a.amounts = {1.0, 0.0, 0.0};
-    a.x = {c.methanol, 1.0 - c.methanol, 0.0, 0.0, 0.0, 0.0};
+    const AnswerPhases a = feed_as_one_phase(c.t, c.p, {kMethanol, c.hydrocarbon},
+                                             {c.methanol, 1.0 - c.methanol}, kLiquidPhase);
     const StabilityVerdict v = check_stability(a);
     ASSERT_TRUE(v.evaluated);
     ASSERT_TRUE(v.unstable());
@@ -190,15 +168,8 @@ TEST(TangentPlaneCheck, JudgesByTrueRootsOnly) {
 // An answer the check cannot evaluate (a phase with no root of its kind) is reported as such.
 TEST(TangentPlaneCheck, ReportsAnAnswerItCannotEvaluate) {
   ASSERT_TRUE(initialise_package());
-  AnswerPhases a;
-  a.t = 349.0218;
-  a.p = 2.47666e7;
-  a.idx = {kPropane};
-  a.z = {1.0};
-  a.np = 1;
-  a.present = {kVapourPhase, -1, -1};
-  a.amounts = {1.0, 0.0, 0.0};
-  a.x = {1.0, 0.0, 0.0};
+  const AnswerPhases a =
+      feed_as_one_phase(349.0218, 2.47666e7, {kPropane}, {1.0}, kVapourPhase);
   const StabilityVerdict v = check_stability(a);
   EXPECT_FALSE(v.evaluated);
   EXPECT_FALSE(v.unstable());

@@ -46,6 +46,25 @@ struct AnswerPhases {
   double X(int i, int k) const { return x[static_cast<std::size_t>(k * n() + i)]; }
 };
 
+// The feed Z of the compounds IDX as one phase under interface phase PHASE at T and P: its whole
+// amount at the normalised feed composition.
+inline AnswerPhases feed_as_one_phase(double t, double p, std::vector<int> idx,
+                                      std::vector<double> z, int phase) {
+  AnswerPhases a;
+  a.t = t;
+  a.p = p;
+  a.idx = std::move(idx);
+  a.z = std::move(z);
+  double total = 0.0;
+  for (double zi : a.z) total += zi;
+  a.np = 1;
+  a.present = {phase, -1, -1};
+  a.amounts = {total, 0.0, 0.0};
+  a.x.assign(a.z.size() * 3, 0.0);
+  for (std::size_t i = 0; i < a.z.size(); ++i) a.x[i] = a.z[i] / total;
+  return a;
+}
+
 inline AnswerPhases answer_of(const PtResult& r, std::vector<int> candidates = {0, 1, 2}) {
   return AnswerPhases{r.t, r.p, r.idx, r.z, std::move(candidates), r.np, r.present, r.amounts,
                       r.x};
