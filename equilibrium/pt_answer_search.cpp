@@ -9,9 +9,10 @@
 // looks for neighbours of opposite sign, outward from the origin in doubling steps, and narrows
 // each such bracket by regula falsi (Illinois weights, the point kept a small share inside the
 // bracket, bisection whenever two steps did not halve the bracket). A bracket that closes on the
-// rounding of the temperature without a residual in the tolerance straddles a jump; the scan goes
-// on past it. Along a smooth branch the secant through the first two points lands next to the
-// root: secant steps from them are tried first while they close in on it.
+// rounding of the temperature without a residual in the tolerance, or within the step tolerance
+// with residuals far from the spec at both ends, straddles a jump; the scan goes on past it.
+// Along a smooth branch a Newton step from the first point, with the slope of its phases, lands
+// next to the root: it and secant steps from there are tried first while they close in on it.
 #include "equilibrium/pt_answer_search.h"
 
 #include <algorithm>
@@ -30,9 +31,11 @@ constexpr int kEvaluations = 150;    // PT flashes of one search
 constexpr double kRounding = 1e-12;  // relative bracket width below which it holds a jump
 constexpr double kEndShare = 0.01;   // a regula falsi point is kept this share inside the bracket
 constexpr int kRoom = 10;            // entries kept of a PT flash's list
-constexpr double kSecantReach = 16.0;  // secant steps from the first two points stay this near, K
+constexpr double kSecantReach = 64.0;  // Newton and secant steps stay this near the origin, K
 constexpr int kSecantSteps = 4;        // at most this many of them
 constexpr double kSlopeStep = 1.0e-3;  // difference step of the residual's slope, K
+constexpr double kJumpResidual = 1.0e3;  // residuals this many tolerances from the spec on both
+                                         // sides of a bracket within the step tolerance: a jump
 
 // A point of the search: whether it has a residual, its abscissa and residual.
 struct Point {
@@ -55,6 +58,15 @@ class PtAnswerSearch {
   void insert(const Point& q);
   bool closed(double a, double b) const {
     return std::fabs(b - a) <= kRounding * std::max(std::fabs(a), std::fabs(b));
+  }
+  // The neighbours A and B hold no root to look for between them: they have closed on the
+  // rounding of the free variable, or lie within its tolerance with residuals far from the spec
+  // on both sides (a jump of the answers, which a root of a continuous residual so close to
+  // both ends could not give).
+  bool closed(const Point& a, const Point& b) const {
+    return closed(a.x, b.x) ||
+           (std::fabs(b.x - a.x) <= s_.xtol &&
+            std::min(std::fabs(a.r), std::fabs(b.r)) > kJumpResidual * s_.rtol);
   }
   bool given_up(double a, double b) const;
   void give_up(double a, double b);
@@ -181,7 +193,7 @@ void PtAnswerSearch::brackets() {
     int a = 0, b = -1;
     for (b = 0; next_pair(a, b);) {
       const Point pa = points_[static_cast<std::size_t>(a)], pb = points_[static_cast<std::size_t>(b)];
-      if ((pa.r > 0.0) == (pb.r > 0.0) || closed(pa.x, pb.x) || given_up(pa.x, pb.x)) continue;
+      if ((pa.r > 0.0) == (pb.r > 0.0) || closed(pa, pb) || given_up(pa.x, pb.x)) continue;
       if (!narrow(pa, pb)) give_up(pa.x, pb.x);
       again = true;  // the points have changed
       break;
@@ -200,7 +212,7 @@ bool PtAnswerSearch::narrow(Point a, Point b) {
   bool bisect = false;
   while (!done()) {
     const double w = std::fabs(b.x - a.x);
-    if (closed(a.x, b.x)) return true;
+    if (closed(a, b)) return true;
     const double mid = 0.5 * (a.x + b.x);
     double x = mid;
     if (!bisect) {
@@ -245,7 +257,7 @@ bool PtAnswerSearch::refine_fall() {
   int a = 0, b = -1;
   for (b = 0; next_pair(a, b);) {
     const Point pa = points_[static_cast<std::size_t>(a)], pb = points_[static_cast<std::size_t>(b)];
-    if ((pa.r > 0.0) != (pb.r > 0.0) || !(pb.r < pa.r) || closed(pa.x, pb.x) ||
+    if ((pa.r > 0.0) != (pb.r > 0.0) || !(pb.r < pa.r) || closed(pa, pb) ||
         given_up(pa.x, pb.x))
       continue;
     const double near = std::min(std::fabs(pa.r), std::fabs(pb.r));
