@@ -266,22 +266,29 @@ void flash_with_spec(int slot, int ftype, double& t, double& p, double& fmix, in
     const double here = path_search::free_variable(ftype, t, p, fmix0);
     return std::isfinite(here) ? here : x_start;
   };
+  // Where the search for a stable answer finds none, a point of its search whose (unstable)
+  // equilibrium met the spec.
+  double met_spec = x_start;
   auto take_stable_answer = [&]() {
     SpecifiedAnswer answer;
     ErrorBuffer<kAnswerSearchRoom> found;
     if (!stable_answer_search_applies(search)) return false;
     stable_searched = true;
-    return search_stable_answer(search, origin(), t, p, fmix0, answer, found) &&
+    met_spec = origin();
+    return search_stable_answer(search, met_spec, t, p, fmix0, answer, found, &met_spec) &&
            take_answer(answer, found);
   };
+  // After a failed search the search along the PT flash's answers starts where the search for
+  // a stable answer met the spec at an unstable point, if it did.
   bool pt_searched = false;
   auto take_any_answer = [&]() {
+    const double from = origin();
     if (take_stable_answer()) return true;
     SpecifiedAnswer answer;
     ErrorBuffer<kAnswerSearchRoom> found;
     pt_searched = true;
-    return search_pt_answer(search, FlashFeed{slot, n, feeds, maxph}, origin(), t, p, fmix0,
-                            answer, found) &&
+    return search_pt_answer(search, FlashFeed{slot, n, feeds, maxph},
+                            stable_searched ? met_spec : from, t, p, fmix0, answer, found) &&
            take_answer(answer, found);
   };
   // After an answer that failed the final test, where no stable answer was found: the PT

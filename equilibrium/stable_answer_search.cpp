@@ -81,6 +81,8 @@ class StableAnswerSearch {
       : s_(s), t_(t), p_(p), fmix_(fmix), err_(err), ev_{0, err.capacity, err.codes} {}
 
   bool run(double origin, SpecifiedAnswer& answer);
+  // The abscissa of an unstable point whose equilibrium met the spec, or ORIGIN when none did.
+  double met_spec(double origin) const { return nearest_r_ < s_.rtol ? nearest_ : origin; }
 
  private:
   enum class Kind { kStable, kUnstable, kAnswer };
@@ -117,6 +119,8 @@ class StableAnswerSearch {
   std::array<double, kEvaluations + 2> stable_x_{}, stable_r_{};  // every stable point
   int nstable_ = 0;
   bool gap_holds_root(const StablePoint& end, double unstable) const;
+  // The point whose equilibrium came nearest the spec, stable or not, and its |residual|.
+  double nearest_ = 0.0, nearest_r_ = machine().BIG;
   // The last point evaluated lies where the candidates cannot hold the equilibrium: its phases
   // could not be labelled, or it is unstable against a trial no free candidate can hold.
   bool limited_ = false;
@@ -154,6 +158,10 @@ StableAnswerSearch::Kind StableAnswerSearch::evaluate(double x, SpecifiedAnswer&
       ERRFAT(ev_)) {
     limited_ = ERRHAS(ev_, kLabellingFailed);
     return Kind::kUnstable;
+  }
+  if (!(std::fabs(r) >= nearest_r_)) {
+    nearest_r_ = std::fabs(r);
+    nearest_ = x;
   }
   const bool stable = (is_true(a.complete) && a.indicator >= 0) || test(a);
   if (!stable) return Kind::kUnstable;
@@ -363,10 +371,13 @@ bool stable_answer_search_applies(const SpecifiedSearch& s) {
 }
 
 bool search_stable_answer(const SpecifiedSearch& s, double origin, double& t, double& p,
-                          double& fmix, SpecifiedAnswer& answer, ErrorList& err) {
+                          double& fmix, SpecifiedAnswer& answer, ErrorList& err,
+                          double* met_spec) {
   if (!stable_answer_search_applies(s)) return false;
   StableAnswerSearch search(s, t, p, fmix, err);
-  return search.run(origin, answer);
+  const bool found = search.run(origin, answer);
+  if (met_spec != nullptr) *met_spec = search.met_spec(origin);
+  return found;
 }
 
 }  // namespace kelmar

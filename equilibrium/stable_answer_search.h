@@ -70,8 +70,11 @@ bool stable_answer_search_applies(const SpecifiedSearch& s);
 // answer must pass the final test. The search ends early where no stable point it could still
 // find would bracket the root. True with ANSWER (and T, P, FMIX at it) when a stable answer
 // was found; its search's warnings are in ERR. False when none was found within the search's
-// evaluations: T, P and FMIX are restored and ANSWER is unchanged.
+// evaluations: T, P and FMIX are restored and ANSWER is unchanged. MET_SPEC (when given)
+// receives the abscissa of an unstable point whose equilibrium met the spec within the residual
+// tolerance, the one nearest it (ORIGIN when none did).
 bool search_stable_answer(const SpecifiedSearch& s, double origin, double& t, double& p,
-                          double& fmix, SpecifiedAnswer& answer, ErrorList& err);
+                          double& fmix, SpecifiedAnswer& answer, ErrorList& err,
+                          double* met_spec = nullptr);
 
 }  // namespace kelmar
