@@ -317,6 +317,20 @@ TEST(PhFlashHardCases, EnthalpiesOfAnswersThatMisledTheFlash) {
       // A feed of 1e-11 mol: an absolute tolerance of 1e-3 J holds at any temperature.
       {"1e-11 mol of propane and methanol", {kPropane, kMethanol},
        {1.8785644530075075e-11, 4.0132137868995588e-11}, 686.75016432694042, 20173.51},
+      // Methanol with a little ethane, hydrogen, toluene and butane: the PT flash holds an
+      // ethane-rich vapour of 0.33 % beside the liquid, which the flash's own point evaluations
+      // miss; their search ends at one liquid at 367.8 K that the final test finds unstable. The
+      // same with the feed ten times as large.
+      {"methanol with a vapour of 0.33 %",
+       {kEthane, kHydrogen, kToluene, kButane, kMethanol},
+       {0.072594406049679289, 0.00052737181809163177, 0.0013444784709702828,
+        0.0028665538496172988, 7.8309000053326683},
+       368.68615477821686, 16893572.109377865},
+      {"methanol with a vapour of 0.33 %, ten times the feed",
+       {kEthane, kHydrogen, kToluene, kButane, kMethanol},
+       {0.72594406049679289, 0.0052737181809163177, 0.013444784709702828,
+        0.028665538496172988, 78.309000053326683},
+       368.68615477821686, 16893572.109377865},
   };
   double worst = 0.0;
   for (const FlashState& c : cases)
