@@ -326,12 +326,18 @@ bool PtAnswerSearch::run(double origin, SpecifiedAnswer& answer, ErrorList& err)
   // there while they close in, are tried first.
   const Point first = evaluate(x0);
   bool secant_tried = false;
-  if (!done()) {
-    const Point q = newton_point(first);
-    if (q.ok && !done()) {
-      secant_tried = true;
-      secant_steps(first, q);
+  Point a = first;
+  for (int k = 0; k < kSecantSteps && !done(); ++k) {
+    const Point q = newton_point(a);
+    if (!q.ok || done()) break;
+    if (k == 0) secant_tried = true;
+    if (!(std::fabs(q.r) < 0.5 * std::fabs(a.r))) {
+      // The slope of the phases held fixed misses the change of their amounts: the secant
+      // through the two points takes it in.
+      secant_steps(a, q);
+      break;
     }
+    a = q;
   }
   std::array<bool, 2> open{x0 < s_.xmax, x0 > s_.xmin};
   for (double step = kFirstStep; !done() && (open[0] || open[1]); step *= 2.0) {
