@@ -11,8 +11,9 @@
 // bracket, bisection whenever two steps did not halve the bracket). A bracket that closes on the
 // rounding of the temperature without a residual in the tolerance, or within the step tolerance
 // with residuals far from the spec at both ends, straddles a jump; the scan goes on past it.
-// Along a smooth branch a Newton step from the first point, with the slope of its phases, lands
-// next to the root: it and secant steps from there are tried first while they close in on it.
+// Along a smooth branch Newton steps from the first point, with the slope of the latest answer's
+// phases, land next to the root: they are tried first while they close in on it, and a secant
+// step where the held phases' slope falls short.
 #include "equilibrium/pt_answer_search.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ constexpr double kRounding = 1e-12;  // relative bracket width below which it ho
 constexpr double kEndShare = 0.01;   // a regula falsi point is kept this share inside the bracket
 constexpr int kRoom = 10;            // entries kept of a PT flash's list
 constexpr double kSecantReach = 64.0;  // Newton and secant steps stay this near the origin, K
-constexpr int kSecantSteps = 4;        // at most this many of them
+constexpr int kSecantSteps = 4;        // at most this many Newton steps, and secant steps
 constexpr double kSlopeStep = 1.0e-3;  // difference step of the residual's slope, K
 constexpr double kJumpResidual = 1.0e3;  // residuals this many tolerances from the spec on both
                                          // sides of a bracket within the step tolerance: a jump
@@ -75,7 +76,7 @@ class PtAnswerSearch {
   void brackets();
   bool narrow(Point a, Point b);
   void secant_steps(Point a, Point b);
-  Point newton_point(const Point& a);
+  Point newton_point(const Point& a, SpecifiedAnswer& phases);
   bool refine_fall();
 
   const SpecifiedSearch& s_;
@@ -274,8 +275,8 @@ bool PtAnswerSearch::refine_fall() {
 }
 
 // Secant steps from the points A and B (residuals of one sign, B the later), while each step
-// stays within reach of the origin and more than halves the residual; a step past the root
-// leaves a bracket, which is narrowed at once.
+// stays within reach of A and more than halves the residual; a step past the root leaves a
+// bracket, which is narrowed at once.
 void PtAnswerSearch::secant_steps(Point a, Point b) {
   const double x0 = a.x;
   for (int k = 0; k < kSecantSteps && !done(); ++k) {
@@ -293,18 +294,19 @@ void PtAnswerSearch::secant_steps(Point a, Point b) {
   }
 }
 
-// The point of a Newton step from A, the last point evaluated, with the slope of the residual
-// of A's phases held fixed (a difference over kSlopeStep; it leaves out the change of the phase
-// amounts, so across a two-phase region the step overshoots, and the bracket takes over).
-// Not evaluated (the result has ok false) where the step is not finite or leaves the reach.
-Point PtAnswerSearch::newton_point(const Point& a) {
+// The point of a Newton step from A, whose answer's phases PHASES hold, with the slope of the
+// residual of those phases held fixed (a difference over kSlopeStep; it leaves out the change of
+// the phase amounts, so across a two-phase region the step overshoots, and the bracket takes
+// over). PHASES then holds the new point's answer. Not evaluated (the result has ok false) where
+// the step is not finite or leaves the reach.
+Point PtAnswerSearch::newton_point(const Point& a, SpecifiedAnswer& phases) {
   const Point none{false, a.x, 0.0};
   if (!a.ok) return none;
   double r = 0.0;
   ErrorBuffer<kRoom> residual;
   set_free(a.x + kSlopeStep);
-  search_evaluators().distribution(t_, p_, last_.np, last_.lbl.data(), last_.beta.data(),
-                                   last_.comp.data(), s_.spec, s_.sval, r, 0, residual);
+  search_evaluators().distribution(t_, p_, phases.np, phases.lbl.data(), phases.beta.data(),
+                                   phases.comp.data(), s_.spec, s_.sval, r, 0, residual);
   set_free(a.x);
   const double slope = (r - a.r) / kSlopeStep;
   if (ERRFAT(residual) || !std::isfinite(slope) || slope == 0.0) return none;
@@ -312,6 +314,7 @@ Point PtAnswerSearch::newton_point(const Point& a) {
   if (!std::isfinite(xn) || std::fabs(xn - a.x) > kSecantReach || xn < s_.xmin || xn > s_.xmax)
     return none;
   const Point q = evaluate(xn);
+  phases = last_;  // before the bracket's narrowing evaluates more points
   brackets();
   return q;
 }
@@ -320,15 +323,15 @@ bool PtAnswerSearch::run(double origin, SpecifiedAnswer& answer, ErrorList& err)
   const double t0 = t_, p0 = p_, f0 = fmix_;
   const double x0 = std::clamp(origin, s_.xmin, s_.xmax);
 
-  // Outward from the origin in doubling steps to the bounds, each new pair of opposite sign
-  // narrowed at once; then the falls, nearest the spec first.
-  // From the first point a Newton step with the slope of its phases, and secant steps from
-  // there while they close in, are tried first.
+  // First Newton steps from the origin with the slope of the latest answer's phases while they
+  // more than halve the residual; then outward from the origin in doubling steps to the bounds,
+  // each new pair of opposite sign narrowed at once; then the falls, nearest the spec first.
   const Point first = evaluate(x0);
+  SpecifiedAnswer phases = last_;
   bool secant_tried = false;
   Point a = first;
   for (int k = 0; k < kSecantSteps && !done(); ++k) {
-    const Point q = newton_point(a);
+    const Point q = newton_point(a, phases);
     if (!q.ok || done()) break;
     if (k == 0) secant_tried = true;
     if (!(std::fabs(q.r) < 0.5 * std::fabs(a.r))) {

@@ -25,13 +25,13 @@ struct FlashFeed {
 bool pt_answer_search_applies(const SpecifiedSearch& s);
 
 // Search for a PT flash answer of FEED at pressure P whose residual of S lies within the
-// residual tolerance, from ORIGIN (where the flash's searches ended): a Newton step from it and
-// secant steps while they close in, points outward from it in doubling steps until two points
-// with residuals of opposite sign are neighbours, then regula falsi with bisection inside that
-// bracket. A bracket that narrows to the rounding of the temperature, or within its step
-// tolerance with residuals far from the spec at both ends, holds a jump of the answers, not a
-// root; the scan then goes on beyond it. True with ANSWER (not yet tested: COMPLETE false) and T at it, and the
-// PT flash's warnings of that answer in ERR. False when no answer with the spec was found within
+// residual tolerance, from ORIGIN (where the flash's searches ended): Newton steps from it while
+// they close in (a secant step where they fall short), points outward from it in doubling steps
+// until two points with residuals of opposite sign are neighbours, then regula falsi with
+// bisection inside that bracket. A bracket that narrows to the rounding of the temperature, or
+// within its step tolerance with residuals far from the spec at both ends, holds a jump of the
+// answers, not a root; the scan then goes on beyond it. True with ANSWER (not yet tested:
+// COMPLETE false) and T at it, and the PT flash's warnings of that answer in ERR. False when no answer with the spec was found within
 // the search's evaluations: T, P and FMIX are restored and ANSWER is unchanged. Either way the
 // problem is set up again for the flash's own spec.
 bool search_pt_answer(const SpecifiedSearch& s, const FlashFeed& feed, double origin, double& t,

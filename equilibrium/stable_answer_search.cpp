@@ -112,8 +112,8 @@ class StableAnswerSearch {
     unstable_[static_cast<std::size_t>(nunstable_++)] = x;
   }
   bool limited_at(double x) const {
-    for (int k = 0; k < nunstable_; ++k)
-      if (unstable_[static_cast<std::size_t>(k)] == x) return unstable_limited_[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < static_cast<std::size_t>(nunstable_); ++k)
+      if (unstable_[k] == x) return unstable_limited_[k];
     return false;
   }
   std::array<double, kEvaluations + 2> stable_x_{}, stable_r_{};  // every stable point
